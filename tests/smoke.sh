@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Starts the real binary under a virtual X server and waits for its main
+# window to appear. The store goes to a temporary folder.
+set -u
+binary=$1
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" HOME="$home"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
+    "$0" & pid=$!
+    for _ in $(seq 1 100); do
+        if xwininfo -root -tree 2>/dev/null | grep -q "\"Vantrel\""; then
+            echo "main window is up"
+            kill $pid; wait $pid 2>/dev/null
+            exit 0
+        fi
+        kill -0 $pid 2>/dev/null || { echo "vantrel exited early"; exit 1; }
+        sleep 0.2
+    done
+    echo "no Vantrel window after 20 s"; kill $pid; exit 1
+' "$binary"
