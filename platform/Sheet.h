@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// A sheet is a dialog shown window-modal over its parent window, centred on
+// it. The completion runs exactly once, when the sheet ends, with the
+// response given to endSheet (0 when the dialog closed itself).
+void beginSheet(QWidget *parent, QWidget *sheet, std::function<void(int response)> completion = {});
+
+// Closes the sheet and runs its completion. Ending a sheet that is not shown
+// does nothing.
+void endSheet(QWidget *parent, QWidget *sheet, int response = 0);
+
+bool isSheetShown(const QWidget *sheet);
+
+} // namespace platform

@@ -1,0 +1,258 @@
+#include "platform/JsonReader.h"
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PrintedText.h"
+#include "platform/SerialQueue.h"
+#include "platform/Sheet.h"
+#include "platform/UrlLoader.h"
+#include "support/FakeService.h"
+
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <mutex>
+
+using namespace platform;
+
+class TstPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serialQueueRunsStepsOnMainInQueueOrder();
+    void notificationsReachObserversInOrder();
+    void sheetCompletionRunsOnce();
+    void jsonFragments_data();
+    void jsonFragments();
+    void printedText_data();
+    void printedText();
+    void urlLoaderAnswers_data();
+    void urlLoaderAnswers();
+    void urlLoaderTimesOut();
+};
+
+// Steps queued from the main thread and then from another thread while the
+// first runs must reach the main thread one at a time, in queue order.
+void TstPlatform::serialQueueRunsStepsOnMainInQueueOrder()
+{
+    SerialQueue queue(QStringLiteral("vantrelQueue"));
+    QList<int> order;
+    std::atomic<bool> allOnMain{true};
+    std::atomic<int> running{0};
+    std::atomic<bool> overlapped{false};
+    auto step = [&](int n) {
+        return [&, n] {
+            runOnMainSync([&, n] {
+                if (!isMainThread())
+                    allOnMain = false;
+                if (running.fetch_add(1) != 0)
+                    overlapped = true;
+                QTest::qWait(5);
+                order.append(n);
+                running.fetch_sub(1);
+            });
+        };
+    };
+    for (int n = 1; n <= 3; ++n)
+        queue.async(step(n));
+    QThread *other = QThread::create([&] {
+        for (int n = 4; n <= 6; ++n)
+            queue.async(step(n));
+    });
+    other->start();
+    QTRY_COMPARE(order.size(), 6);
+    other->wait();
+    delete other;
+    QCOMPARE(order, (QList<int>{1, 2, 3, 4, 5, 6}));
+    QVERIFY(allOnMain);
+    QVERIFY(!overlapped);
+}
+
+void TstPlatform::notificationsReachObserversInOrder()
+{
+    auto &center = NotificationCenter::defaultCenter();
+    QStringList seen;
+    QObject first, second;
+    auto *gone = new QObject;
+    center.addObserver(QStringLiteral("ping"), &first, [&](const Notification &n) {
+        seen << QStringLiteral("first:") + n.object.toMap().value(QStringLiteral("server")).toString();
+    });
+    center.addObserver(QStringLiteral("ping"), gone, [&](const Notification &) { seen << QStringLiteral("gone"); });
+    center.addObserver(QStringLiteral("ping"), &second, [&](const Notification &) { seen << QStringLiteral("second"); });
+    center.addObserver(QStringLiteral("other"), &second, [&](const Notification &) { seen << QStringLiteral("other"); });
+    delete gone;
+    center.post(QStringLiteral("ping"), QVariantMap{{QStringLiteral("server"), QStringLiteral("3")}});
+    QCOMPARE(seen, (QStringList{QStringLiteral("first:3"), QStringLiteral("second")}));
+    center.removeObserver(&first);
+    center.removeObserver(&second);
+}
+
+void TstPlatform::sheetCompletionRunsOnce()
+{
+    QMainWindow window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QDialog sheet;
+    int calls = 0;
+    int lastResponse = -1;
+    beginSheet(&window, &sheet, [&](int response) {
+        ++calls;
+        lastResponse = response;
+    });
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(sheet.windowModality(), Qt::WindowModal);
+    endSheet(&window, &sheet, 7);
+    endSheet(&window, &sheet, 8); // no longer shown: nothing happens
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(calls, 1);
+    QCOMPARE(lastResponse, 7);
+
+    // A dialog that closes itself (Escape) ends the sheet too.
+    beginSheet(&window, &sheet, [&](int) { ++calls; });
+    sheet.reject();
+    QCOMPARE(calls, 2);
+    QVERIFY(!isSheetShown(&sheet));
+}
+
+void TstPlatform::jsonFragments_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("object") << QByteArray(R"({"status":"SUCCESS"})") << true << R"({"status":"SUCCESS"})";
+    QTest::newRow("text fragment") << QByteArray(R"("SUCCESS")") << true << "SUCCESS";
+    QTest::newRow("number fragment") << QByteArray("87.5") << true << "87.5";
+    QTest::newRow("true fragment") << QByteArray("true") << true << "1";
+    QTest::newRow("empty") << QByteArray() << false << QString();
+    QTest::newRow("two values") << QByteArray("1,2") << false << QString();
+    QTest::newRow("bracket injection") << QByteArray("1],[2") << false << QString();
+    QTest::newRow("html") << QByteArray("<html>oops</html>") << false << QString();
+}
+
+void TstPlatform::jsonFragments()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, printed);
+    QString error;
+    const auto value = readJsonFragment(text, &error);
+    QCOMPARE(value.has_value(), ok);
+    if (ok)
+        QCOMPARE(platform::printedText(*value), printed);
+    else
+        QVERIFY(!error.isEmpty());
+}
+
+void TstPlatform::printedText_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("integer") << QJsonValue(87) << "87";
+    QTest::newRow("fraction") << QJsonValue(87.5) << "87.5";
+    QTest::newRow("negative") << QJsonValue(-3) << "-3";
+    QTest::newRow("text") << QJsonValue(QStringLiteral("a.test")) << "a.test";
+    QTest::newRow("false") << QJsonValue(false) << "0";
+    QTest::newRow("large") << QJsonValue(1234567.0) << "1234567";
+}
+
+void TstPlatform::printedText()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, printed);
+    QCOMPARE(platform::printedText(value), printed);
+}
+
+namespace {
+
+struct Outcome
+{
+    std::optional<QByteArray> data;
+    std::optional<UrlResponse> response;
+    std::optional<QString> error;
+    bool onLoaderThread = false;
+};
+
+Outcome load(const UrlRequest &request)
+{
+    std::mutex mutex;
+    std::optional<Outcome> outcome;
+    UrlLoader::shared().dataTask(request, [&](const auto &data, const auto &response, const auto &error) {
+        std::lock_guard<std::mutex> lock(mutex);
+        outcome = Outcome{data, response, error, UrlLoader::shared().isCallbackThread()};
+    });
+    const auto done = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return outcome.has_value();
+    };
+    if (!QTest::qWaitFor(done, 15000))
+        return Outcome{};
+    return *outcome;
+}
+
+} // namespace
+
+void TstPlatform::urlLoaderAnswers_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("200") << 200;
+    QTest::newRow("404") << 404;
+    QTest::newRow("500") << 500;
+}
+
+// Every answer of the server reaches the completion with its status and body,
+// on the loader's thread.
+void TstPlatform::urlLoaderAnswers()
+{
+    QFETCH(int, status);
+    FakeService service;
+    QVERIFY(service.listen());
+    service.answerAll(status, "body of " + QByteArray::number(status));
+    UrlRequest request;
+    request.url = service.baseUrl().resolved(QUrl(QStringLiteral("/api")));
+    request.method = "POST";
+    request.body = "uuid=X&domain=a.test";
+    const Outcome outcome = load(request);
+    QVERIFY(outcome.onLoaderThread);
+    QVERIFY(!outcome.error);
+    QVERIFY(outcome.response);
+    QCOMPARE(outcome.response->statusCode, status);
+    QCOMPARE(*outcome.data, "body of " + QByteArray::number(status));
+    QCOMPARE(service.requests().size(), 1);
+    QCOMPARE(service.requests().first().method, QByteArray("POST"));
+    QCOMPARE(service.requests().first().body, QByteArray("uuid=X&domain=a.test"));
+}
+
+void TstPlatform::urlLoaderTimesOut()
+{
+    FakeService service;
+    QVERIFY(service.listen());
+    service.setHandler([](const FakeService::Request &) { return FakeService::Reply{200, {}, {}, true}; });
+    UrlRequest request;
+    request.url = service.baseUrl();
+    request.timeoutMs = 300;
+    const Outcome timedOut = load(request);
+    QVERIFY(!timedOut.data);
+    QCOMPARE(timedOut.error.value_or(QString()), QStringLiteral("The request timed out."));
+
+    // Addresses other than http and https are never fetched.
+    request.url = QUrl(QStringLiteral("file:///etc/passwd"));
+    const Outcome refused = load(request);
+    QVERIFY(!refused.data);
+    QVERIFY(refused.error);
+
+    // Nothing listening: a network error, no data.
+    service.setHandler([](const FakeService::Request &) { return FakeService::Reply{200, {}, {}, false, true}; });
+    request.url = service.baseUrl();
+    const Outcome dropped = load(request);
+    QVERIFY(!dropped.data);
+    QVERIFY(dropped.error);
+}
+
+QTEST_MAIN(TstPlatform)
+#include "tst_platform.moc"
