@@ -1,0 +1,7 @@
+#include "platform/TableCellView.h"
+
+namespace platform {
+
+TableCellView::TableCellView(QWidget *parent) : QWidget(parent) {}
+
+} // namespace platform
