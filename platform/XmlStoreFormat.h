@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class ManagedObject;
+class ManagedObjectModel;
+
+// The store's file format, version 1 (UTF-8 XML):
+//
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <store model="Vantrel" version="1">
+//     <object entity="Host">
+//       <attribute name="cache" encoding="utf-16le-base64">ewAKAA==</attribute>
+//       <attribute name="domain">example.test</attribute>
+//     </object>
+//   </store>
+//
+// One <object> per record, in no particular order; one <attribute> per
+// attribute that is present (an absent attribute has no element, an empty one
+// has an empty element), sorted by name. A text that XML 1.0 cannot carry
+// exactly (control characters, carriage returns, unpaired surrogates,
+// U+FFFE/U+FFFF) is stored as the base64 of its UTF-16 little-endian code
+// units, marked by encoding="utf-16le-base64"; every other text is stored as
+// it is. Reading is strict: another version or model, an unknown entity or
+// attribute, a repeated attribute or any malformed XML makes the whole file
+// unreadable rather than partly read.
+namespace XmlStoreFormat {
+
+inline constexpr int version = 1;
+
+QByteArray write(const ManagedObjectModel &model, const std::vector<const ManagedObject *> &objects);
+
+// The records of the file, or nothing with `error` set when it cannot be read.
+std::optional<std::vector<ManagedObject>> read(const ManagedObjectModel &model, const QByteArray &bytes,
+                                               QString *error);
+
+} // namespace XmlStoreFormat
+
+} // namespace platform

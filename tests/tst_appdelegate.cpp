@@ -1,0 +1,422 @@
+#include "app/AppDelegate.h"
+#include "platform/ManagedObject.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/SingleInstance.h"
+#include "sites/HostsManager.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnvironment.h"
+#include "ui/ScoreProgressBar.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUuid>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const char childVariable[] = "VANTREL_STORE_BUILD_CHILD";
+
+struct SeenBox
+{
+    QMessageBox::Icon icon;
+    QString text;
+    QString informativeText;
+    QStringList buttons; // in the order they were added
+    QString defaultButton;
+};
+
+// Answers the application-modal boxes that come up, one after the other, by
+// clicking the real button with the next title in the list. Every box is
+// recorded; one that comes when no answer is left is rejected.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(const QStringList &answers = {}) : m_answers(answers)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::answer);
+        m_timer.start(10);
+    }
+    QList<SeenBox> seen;
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        SeenBox s{box->icon(), box->text(), box->informativeText(), {}, {}};
+        for (int i = 1; auto *button = box->findChild<QAbstractButton *>(QStringLiteral("alertButton%1").arg(i));
+             ++i)
+            s.buttons.append(button->text());
+        if (box->defaultButton())
+            s.defaultButton = box->defaultButton()->text();
+        seen.append(s);
+        const QString title = m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == title) {
+                button->click();
+                return;
+            }
+        }
+        box->reject();
+    }
+
+    QStringList m_answers;
+    QTimer m_timer;
+};
+
+// Leaves a socket file behind as a crashed instance would: bound, never
+// listened on, never removed.
+bool leaveStaleSocket(const QString &name)
+{
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof(address.sun_path))
+        return false;
+    memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound && QFile::exists(QString::fromLocal8Bit(path));
+}
+
+QString uniqueInstanceName()
+{
+    return QStringLiteral("vantrel-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// In the child process: build the store, print the texts of the error box
+// that comes up, close it, and see whether the process stops.
+[[noreturn]] void buildStoreAsChild()
+{
+    AppDelegate delegate;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        std::printf("text: %s\nreason: %s\n", qPrintable(box->text()), qPrintable(box->informativeText()));
+        std::fflush(stdout);
+        box->accept();
+    });
+    timer.start(10);
+    delegate.managedObjectContext();
+    std::printf("went on without a store\n");
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+} // namespace
+
+class TstAppDelegate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStartCreatesTheFolders();
+    void storeThatCannotBeSetUpStopsTheProcess_data();
+    void storeThatCannotBeSetUpStopsTheProcess();
+    void launchResetsScoreAndShowsUpdates();
+    void quitWithoutQuestion_data();
+    void quitWithoutQuestion();
+    void quitAfterFailedSaveAsks_data();
+    void quitAfterFailedSaveAsks();
+    void saveActionPresentsErrorsAndKeepsChanges();
+    void windowsUndoTheStoresChanges();
+    void reopen_data();
+    void reopen();
+
+    void secondLaunchAsksTheFirstToReopen();
+    void staleSocketDoesNotBlockStart();
+    void nextLaunchTakesOverAfterThePrimaryEnds();
+
+private:
+    // A change that the store cannot write while `limit` is in force.
+    void makeUnsavableChange(std::unique_ptr<FileSizeLimit> &limit);
+
+    std::unique_ptr<TestEnvironment> m_env;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+void TstAppDelegate::initTestCase()
+{
+    if (qEnvironmentVariableIsSet(childVariable))
+        buildStoreAsChild();
+}
+
+void TstAppDelegate::init()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    QVERIFY(m_env->isValid());
+    m_delegate = std::make_unique<AppDelegate>();
+}
+
+void TstAppDelegate::cleanup()
+{
+    m_delegate.reset();
+    m_env.reset();
+}
+
+void TstAppDelegate::makeUnsavableChange(std::unique_ptr<FileSizeLimit> &limit)
+{
+    HostsManager::shared().addEntry(QStringLiteral("a.example"));
+    limit = std::make_unique<FileSizeLimit>(QFileInfo(m_env->storeFile()).size() + 1024);
+    HostsManager::shared().setCache(0, QString(64 * 1024, QLatin1Char('x')));
+    QVERIFY(m_delegate->managedObjectContext()->hasChanges());
+}
+
+void TstAppDelegate::firstStartCreatesTheFolders()
+{
+    QVERIFY(!QFileInfo::exists(m_env->dataHome()));
+    BoxAnswerer answerer;
+    QCOMPARE(m_delegate->applicationDocumentsDirectory(), m_env->storeFolder());
+    QVERIFY(m_delegate->managedObjectContext());
+    QVERIFY(QFileInfo(m_env->storeFolder()).isDir());
+    QVERIFY(QFileInfo(m_env->storeFile()).isFile());
+    QVERIFY(answerer.seen.isEmpty());
+    QCOMPARE(m_delegate->managedObjectContext()->count(QStringLiteral("Host")), 0);
+}
+
+void TstAppDelegate::storeThatCannotBeSetUpStopsTheProcess_data()
+{
+    // What is a file that should not be, and the reason shown (%1: the
+    // application's folder).
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason");
+    const QString general = QStringLiteral("There was an error creating or loading the application's saved data.");
+    QTest::newRow("file in place of the folder")
+        << QStringLiteral("folder")
+        << QStringLiteral("Expected a folder to store application data, found a file %1.");
+    QTest::newRow("file in place of a parent folder") << QStringLiteral("parent") << general;
+    QTest::newRow("unreadable store") << QStringLiteral("store") << general;
+}
+
+void TstAppDelegate::storeThatCannotBeSetUpStopsTheProcess()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    reason.replace(QStringLiteral("%1"), m_env->storeFolder());
+    const QString file = what == QStringLiteral("folder")   ? m_env->storeFolder()
+                         : what == QStringLiteral("parent") ? m_env->dataHome()
+                                                            : m_env->storeFile();
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const QByteArray bytes("<store version=\"1\"><unfinished");
+    QVERIFY(TestEnvironment::writeFile(file, bytes));
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setChildProcessModifier([] {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(out.contains(QStringLiteral("text: Failed to initialize the application's saved data\nreason: ") +
+                          reason + QStringLiteral("\n")),
+             qPrintable(out));
+    QVERIFY(!out.contains(QStringLiteral("went on")));
+    QVERIFY2(err.contains(reason), qPrintable(err));
+    QCOMPARE(TestEnvironment::readFile(file), bytes);
+}
+
+void TstAppDelegate::launchResetsScoreAndShowsUpdates()
+{
+    ScoreProgressBar bar;
+    bar.setProgress(0.8);
+    QAction checkForUpdates(QStringLiteral("Check for Updates…"));
+    checkForUpdates.setVisible(false);
+    m_delegate->scoreIndicator = &bar;
+    m_delegate->checkForUpdates = &checkForUpdates;
+
+    m_delegate->applicationDidFinishLaunching();
+    QCOMPARE(bar.progress(), 0.0);
+    QVERIFY(checkForUpdates.isVisible());
+    // Launching leaves the store alone.
+    QVERIFY(!QFileInfo::exists(m_env->dataHome()));
+
+    // Outlets that were never connected are skipped.
+    AppDelegate unconnected;
+    unconnected.applicationDidFinishLaunching();
+}
+
+void TstAppDelegate::quitWithoutQuestion_data()
+{
+    QTest::addColumn<bool>("pendingChange");
+    QTest::newRow("nothing changed") << false;
+    QTest::newRow("a pending change saves") << true;
+}
+
+void TstAppDelegate::quitWithoutQuestion()
+{
+    QFETCH(bool, pendingChange);
+    if (pendingChange) {
+        std::unique_ptr<FileSizeLimit> limit;
+        makeUnsavableChange(limit);
+    } else {
+        HostsManager::shared().addEntry(QStringLiteral("a.example"));
+    }
+    BoxAnswerer answerer;
+    QCOMPARE(m_delegate->applicationShouldTerminate(), AppDelegate::TerminateNow);
+    QVERIFY(answerer.seen.isEmpty());
+    QVERIFY(!m_delegate->managedObjectContext()->hasChanges());
+    QCOMPARE(HostsManager::shared().getEntry(0)->value(QStringLiteral("cache")).has_value(), pendingChange);
+}
+
+void TstAppDelegate::quitAfterFailedSaveAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<AppDelegate::TerminateReply>("reply");
+    QTest::newRow("quit anyway") << QStringLiteral("Quit anyway") << AppDelegate::TerminateNow;
+    QTest::newRow("cancel") << QStringLiteral("Cancel") << AppDelegate::TerminateCancel;
+}
+
+void TstAppDelegate::quitAfterFailedSaveAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(AppDelegate::TerminateReply, reply);
+    std::unique_ptr<FileSizeLimit> limit;
+    makeUnsavableChange(limit);
+    const QByteArray saved = TestEnvironment::readFile(m_env->storeFile());
+
+    BoxAnswerer answerer({QStringLiteral("OK"), answer});
+    QCOMPARE(m_delegate->applicationShouldTerminate(), reply);
+
+    QCOMPARE(answerer.seen.size(), 2);
+    const SeenBox &error = answerer.seen.at(0);
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.text, QStringLiteral("The application's data could not be saved."));
+    QVERIFY2(error.informativeText.contains(m_env->storeFile()), qPrintable(error.informativeText));
+    const SeenBox &question = answerer.seen.at(1);
+    QCOMPARE(question.text, QStringLiteral("Could not save changes while quitting. Quit anyway?"));
+    QCOMPARE(question.informativeText,
+             QStringLiteral("Quitting now will lose any changes you have made since the last successful save"));
+    QCOMPARE(question.buttons, (QStringList{"Quit anyway", "Cancel"}));
+    QCOMPARE(question.defaultButton, QStringLiteral("Quit anyway"));
+
+    QCOMPARE(TestEnvironment::readFile(m_env->storeFile()), saved);
+    QVERIFY(m_delegate->managedObjectContext()->hasChanges());
+}
+
+void TstAppDelegate::saveActionPresentsErrorsAndKeepsChanges()
+{
+    std::unique_ptr<FileSizeLimit> limit;
+    makeUnsavableChange(limit);
+    {
+        BoxAnswerer answerer({QStringLiteral("OK")});
+        m_delegate->saveAction();
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen.at(0).text, QStringLiteral("The application's data could not be saved."));
+        QVERIFY(m_delegate->managedObjectContext()->hasChanges());
+    }
+    limit.reset();
+    BoxAnswerer answerer;
+    m_delegate->saveAction();
+    QVERIFY(!m_delegate->managedObjectContext()->hasChanges());
+    m_delegate->saveAction();
+    QVERIFY(answerer.seen.isEmpty());
+
+    m_delegate = std::make_unique<AppDelegate>();
+    QVERIFY(HostsManager::shared().getEntry(0)->value(QStringLiteral("cache")).has_value());
+}
+
+void TstAppDelegate::windowsUndoTheStoresChanges()
+{
+    QWidget window;
+    QCOMPARE(m_delegate->windowWillReturnUndoManager(&window), m_delegate->managedObjectContext()->undoManager());
+}
+
+void TstAppDelegate::reopen_data()
+{
+    QTest::addColumn<bool>("minimized");
+    QTest::addColumn<bool>("hasVisibleWindows");
+    QTest::addColumn<bool>("shownAfter");
+    QTest::newRow("closed window comes back") << false << false << true;
+    QTest::newRow("minimized window comes back") << true << false << true;
+    QTest::newRow("other windows visible: nothing happens") << false << true << false;
+}
+
+void TstAppDelegate::reopen()
+{
+    QFETCH(bool, minimized);
+    QFETCH(bool, hasVisibleWindows);
+    QFETCH(bool, shownAfter);
+    QWidget window;
+    if (minimized) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.setWindowState(Qt::WindowMinimized);
+    }
+    m_delegate->window = &window;
+
+    QVERIFY(m_delegate->applicationShouldHandleReopen(hasVisibleWindows));
+    QCOMPARE(window.isVisible() && !window.isMinimized(), shownAfter);
+}
+
+void TstAppDelegate::secondLaunchAsksTheFirstToReopen()
+{
+    const QString name = uniqueInstanceName();
+    platform::SingleInstance first(name);
+    platform::SingleInstance second(name);
+    QSignalSpy firstReopens(&first, &platform::SingleInstance::reopenRequested);
+    QSignalSpy secondReopens(&second, &platform::SingleInstance::reopenRequested);
+
+    QVERIFY(first.tryBecomePrimary());
+    QVERIFY(!second.tryBecomePrimary());
+    QTRY_COMPARE(firstReopens.count(), 1);
+    QCOMPARE(secondReopens.count(), 0);
+}
+
+void TstAppDelegate::staleSocketDoesNotBlockStart()
+{
+    const QString name = uniqueInstanceName();
+    QVERIFY(leaveStaleSocket(name));
+    platform::SingleInstance instance(name);
+    QSignalSpy reopens(&instance, &platform::SingleInstance::reopenRequested);
+    QVERIFY(instance.tryBecomePrimary());
+
+    platform::SingleInstance later(name);
+    QVERIFY(!later.tryBecomePrimary());
+    QTRY_COMPARE(reopens.count(), 1);
+}
+
+void TstAppDelegate::nextLaunchTakesOverAfterThePrimaryEnds()
+{
+    const QString name = uniqueInstanceName();
+    {
+        platform::SingleInstance ended(name);
+        QVERIFY(ended.tryBecomePrimary());
+    }
+    platform::SingleInstance next(name);
+    QVERIFY(next.tryBecomePrimary());
+}
+
+QTEST_MAIN(TstAppDelegate)
+#include "tst_appdelegate.moc"

@@ -1,0 +1,276 @@
+#include "app/AppDelegate.h"
+#include "platform/ManagedObject.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/ManagedObjectModel.h"
+#include "platform/PersistentStoreCoordinator.h"
+#include "platform/XmlStoreFormat.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+// Version 1 as the program writes it: a plain attribute, an empty one, an
+// absent one ("cache" of the second record) and one that XML cannot carry as
+// text ("{"a":"x\u0001y"}\r\n").
+const QByteArray golden = R"(<?xml version="1.0" encoding="UTF-8"?>
+<store model="Vantrel" version="1">
+  <object entity="Host">
+    <attribute name="cache" encoding="utf-16le-base64">ewAiAGEAIgA6ACIAeAABAHkAIgB9AA0ACgA=</attribute>
+    <attribute name="domain">a.example</attribute>
+    <attribute name="key">0F8E2C2A-5B4C-4C1E-9E53-1B2D3C4D5E6F</attribute>
+  </object>
+  <object entity="Host">
+    <attribute name="domain">&lt;b&gt; &amp; &quot;c&quot;</attribute>
+    <attribute name="key"></attribute>
+  </object>
+</store>
+)";
+
+} // namespace
+
+class TstStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void goldenFileRoundTrips();
+    void textsRoundTripExactly_data();
+    void textsRoundTripExactly();
+    void missingFileStartsAnEmptyStore();
+    void unreadableFileIsAnErrorAndKept_data();
+    void unreadableFileIsAnErrorAndKept();
+    void failedSaveKeepsPreviousFileAndChanges();
+    void undoAndRedoActOnTheStore();
+    void changesOfOneTurnUndoTogether();
+
+private:
+    QString storePath() const { return m_dir->filePath(QStringLiteral("CocoaAppCD.storedata")); }
+    // A coordinator on the store file, which must be readable.
+    std::unique_ptr<PersistentStoreCoordinator> openStore();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppDelegate> m_delegate;
+    const ManagedObjectModel *m_model = nullptr;
+};
+
+void TstStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // Only for the application's data model; its store stays unbuilt.
+    m_delegate = std::make_unique<AppDelegate>();
+    m_model = m_delegate->managedObjectModel();
+}
+
+void TstStore::cleanup()
+{
+    m_delegate.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<PersistentStoreCoordinator> TstStore::openStore()
+{
+    auto coordinator = std::make_unique<PersistentStoreCoordinator>(*m_model);
+    QString error;
+    if (!coordinator->addXmlStore(storePath(), &error))
+        qWarning("%s", qPrintable(error));
+    return coordinator;
+}
+
+void TstStore::goldenFileRoundTrips()
+{
+    QString error;
+    const auto objects = XmlStoreFormat::read(*m_model, golden, &error);
+    QVERIFY2(objects, qPrintable(error));
+    QCOMPARE(objects->size(), size_t(2));
+    const ManagedObject &first = objects->at(0);
+    QCOMPARE(first.entityName(), QStringLiteral("Host"));
+    QCOMPARE(first.value(QStringLiteral("cache")), QStringLiteral("{\"a\":\"x\u0001y\"}\r\n"));
+    QCOMPARE(first.value(QStringLiteral("domain")), QStringLiteral("a.example"));
+    const ManagedObject &second = objects->at(1);
+    QCOMPARE(second.value(QStringLiteral("domain")), QStringLiteral("<b> & \"c\""));
+    QCOMPARE(second.value(QStringLiteral("key")), QString(""));
+    QVERIFY(!second.value(QStringLiteral("cache")));
+
+    const std::vector<const ManagedObject *> pointers{&objects->at(0), &objects->at(1)};
+    QCOMPARE(XmlStoreFormat::write(*m_model, pointers), golden);
+}
+
+void TstStore::textsRoundTripExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString("");
+    QTest::newRow("control characters") << QString::fromUtf16(u"a\u0000b\u0001\u0008\u000B\u000C\u001B\u001F\u007F");
+    QTest::newRow("line ends") << QStringLiteral("one\r\ntwo\rthree\nfour");
+    QTest::newRow("outer white space") << QStringLiteral("  \n\t padded \t\n  ");
+    QTest::newRow("markup") << QStringLiteral("<b>bold</b> &amp; <![CDATA[x]]> ]]> <!-- c --> <?pi?> \"'");
+    QTest::newRow("non-characters") << QString::fromUtf16(u"\uFFFE\uFFFF\uFDD0");
+    QTest::newRow("surrogate pair") << QString::fromUtf16(u"\U0001F600 \U0010FFFF");
+    QTest::newRow("unpaired surrogates") << QString::fromUtf16(u"\xD800 x \xDC00");
+    QTest::newRow("report document")
+        << QStringLiteral(R"({"status":"SUCCESS","data":{"title":"<script>alert(1)</script>","t":"\u0000"}})");
+}
+
+void TstStore::textsRoundTripExactly()
+{
+    QFETCH(QString, text);
+    {
+        auto coordinator = openStore();
+        ManagedObjectContext context(coordinator.get());
+        ManagedObject *host = context.insertNewObject(QStringLiteral("Host"));
+        host->setValue(QStringLiteral("cache"), text);
+        host->setValue(QStringLiteral("domain"), text);
+        QString error;
+        QVERIFY2(context.save(&error), qPrintable(error));
+    }
+    auto coordinator = openStore();
+    QCOMPARE(coordinator->objects().size(), size_t(1));
+    const ManagedObject &host = coordinator->objects().front();
+    QCOMPARE(host.value(QStringLiteral("cache")), text);
+    QCOMPARE(host.value(QStringLiteral("domain")), text);
+    QVERIFY(!host.value(QStringLiteral("key")));
+}
+
+void TstStore::missingFileStartsAnEmptyStore()
+{
+    auto coordinator = openStore();
+    QCOMPARE(coordinator->storeFilePath(), storePath());
+    QVERIFY(coordinator->objects().empty());
+    // The empty store is on disk at once and reads back as empty.
+    QVERIFY(QFileInfo::exists(storePath()));
+    QVERIFY(openStore()->objects().empty());
+}
+
+void TstStore::unreadableFileIsAnErrorAndKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const auto withObject = [](const QByteArray &object) {
+        return QByteArray(R"(<?xml version="1.0"?><store model="Vantrel" version="1">)") + object +
+               QByteArray("</store>");
+    };
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("not XML") << QByteArray("{\"hosts\": []}");
+    QTest::newRow("cut short") << golden.left(golden.size() / 2);
+    QTest::newRow("other root") << QByteArray("<plist version=\"1.0\"/>");
+    QTest::newRow("newer version") << QByteArray(R"(<store model="Vantrel" version="2"/>)");
+    QTest::newRow("other model") << QByteArray(R"(<store model="Other" version="1"/>)");
+    QTest::newRow("unknown entity") << withObject(R"(<object entity="Page"/>)");
+    QTest::newRow("unknown attribute")
+        << withObject(R"(<object entity="Host"><attribute name="title">x</attribute></object>)");
+    QTest::newRow("attribute twice") << withObject(
+        R"(<object entity="Host"><attribute name="key">x</attribute><attribute name="key">y</attribute></object>)");
+    QTest::newRow("element in a text")
+        << withObject(R"(<object entity="Host"><attribute name="key">x<b/></attribute></object>)");
+    QTest::newRow("bad base64") << withObject(
+        R"(<object entity="Host"><attribute name="key" encoding="utf-16le-base64">**</attribute></object>)");
+    QTest::newRow("odd UTF-16 length") << withObject(
+        R"(<object entity="Host"><attribute name="key" encoding="utf-16le-base64">YQ==</attribute></object>)");
+    QTest::newRow("unknown encoding")
+        << withObject(R"(<object entity="Host"><attribute name="key" encoding="rot13">x</attribute></object>)");
+    QTest::newRow("second root") << golden + "<store/>";
+}
+
+void TstStore::unreadableFileIsAnErrorAndKept()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(TestEnvironment::writeFile(storePath(), bytes));
+    PersistentStoreCoordinator coordinator(*m_model);
+    QString error;
+    QVERIFY(!coordinator.addXmlStore(storePath(), &error));
+    QVERIFY(error.contains(storePath()));
+    QVERIFY(coordinator.storeFilePath().isEmpty());
+    QCOMPARE(TestEnvironment::readFile(storePath()), bytes);
+}
+
+void TstStore::failedSaveKeepsPreviousFileAndChanges()
+{
+    auto coordinator = openStore();
+    ManagedObjectContext context(coordinator.get());
+    context.insertNewObject(QStringLiteral("Host"))->setValue(QStringLiteral("domain"), QStringLiteral("a.example"));
+    QVERIFY(context.save(nullptr));
+    const QByteArray before = TestEnvironment::readFile(storePath());
+
+    const QString bigAnswer(64 * 1024, QLatin1Char('x'));
+    context.fetch(QStringLiteral("Host")).front()->setValue(QStringLiteral("cache"), bigAnswer);
+    {
+        const FileSizeLimit diskFull(before.size() + 1024);
+        QString error;
+        QVERIFY(!context.save(&error));
+        QVERIFY2(error.contains(storePath()), qPrintable(error));
+    }
+    QCOMPARE(TestEnvironment::readFile(storePath()), before);
+    QVERIFY(context.hasChanges());
+    // Nothing but the store is left in the folder (no temporary file).
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("CocoaAppCD.storedata")});
+
+    // The pending change goes out with the next save that works.
+    QVERIFY(context.save(nullptr));
+    QVERIFY(!context.hasChanges());
+    QCOMPARE(openStore()->objects().front().value(QStringLiteral("cache")), bigAnswer);
+}
+
+void TstStore::undoAndRedoActOnTheStore()
+{
+    auto coordinator = openStore();
+    ManagedObjectContext context(coordinator.get());
+    ManagedObject *host = context.insertNewObject(QStringLiteral("Host"));
+    host->setValue(QStringLiteral("domain"), QStringLiteral("a.example"));
+    context.processPendingChanges();
+    host->setValue(QStringLiteral("cache"), QStringLiteral("answer"));
+    context.processPendingChanges();
+    QVERIFY(context.save(nullptr));
+    QUndoStack *undo = context.undoManager();
+
+    undo->undo();
+    QVERIFY(context.hasChanges());
+    QVERIFY(!host->value(QStringLiteral("cache")));
+    QVERIFY(context.save(nullptr));
+    QVERIFY(!openStore()->objects().front().value(QStringLiteral("cache")));
+
+    undo->undo();
+    QCOMPARE(context.count(QStringLiteral("Host")), 0);
+    QVERIFY(context.save(nullptr));
+    QVERIFY(openStore()->objects().empty());
+
+    undo->redo();
+    QCOMPARE(context.fetch(QStringLiteral("Host")), QList<ManagedObject *>{host});
+    QCOMPARE(host->value(QStringLiteral("domain")), QStringLiteral("a.example"));
+    context.deleteObject(host);
+    context.processPendingChanges();
+    QCOMPARE(context.count(QStringLiteral("Host")), 0);
+    undo->undo();
+    QCOMPARE(context.count(QStringLiteral("Host")), 1);
+    QVERIFY(context.save(nullptr));
+    QCOMPARE(openStore()->objects().front().value(QStringLiteral("domain")), QStringLiteral("a.example"));
+}
+
+void TstStore::changesOfOneTurnUndoTogether()
+{
+    auto coordinator = openStore();
+    ManagedObjectContext context(coordinator.get());
+    ManagedObject *host = context.insertNewObject(QStringLiteral("Host"));
+    host->setValue(QStringLiteral("key"), QStringLiteral("K"));
+    host->setValue(QStringLiteral("domain"), QStringLiteral("a.example"));
+    // The event loop closes the group, as after a user's action.
+    QTRY_VERIFY(context.undoManager()->canUndo());
+    QCOMPARE(context.undoManager()->count(), 1);
+    context.undoManager()->undo();
+    QCOMPARE(context.count(QStringLiteral("Host")), 0);
+    QVERIFY(context.insertNewObject(QStringLiteral("Page")) == nullptr);
+}
+
+QTEST_MAIN(TstStore)
+#include "tst_store.moc"
