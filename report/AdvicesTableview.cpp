@@ -1,0 +1,26 @@
+#include "report/AdvicesTableview.h"
+
+#include "ui/SharedColors.h"
+
+#include <QColor>
+
+AdvicesTableview::AdvicesTableview(QWidget *parent) : platform::TableView(parent)
+{
+    setGridColor(tableBorderColor());
+}
+
+void AdvicesTableview::setGridColor(const QColor &)
+{
+    // Changing the colour repaints the table. Refusing other colours here,
+    // rather than only correcting them while painting, means a paint never
+    // has to ask for another one.
+    platform::TableView::setGridColor(tableBorderColor());
+}
+
+void AdvicesTableview::paintEvent(QPaintEvent *event)
+{
+    // Checked again before every paint, set only when it differs.
+    if (gridColor() != tableBorderColor())
+        platform::TableView::setGridColor(tableBorderColor());
+    platform::TableView::paintEvent(event);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/TableView.h"
+
+// The report table. Its grid lines are always drawn in the shared border
+// colour, whatever grid colour it was given.
+class AdvicesTableview : public platform::TableView
+{
+    Q_OBJECT
+  public:
+    explicit AdvicesTableview(QWidget *parent = nullptr);
+
+    // Keeps the border colour: another colour (a form's, say) is not taken.
+    void setGridColor(const QColor &color) override;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+};
