@@ -1,0 +1,176 @@
+#include "app/MainInterface.h"
+
+#include "ui_DomainWindow.h"
+#include "ui_MainWindowForm.h"
+
+#include "app/AppDelegate.h"
+#include "platform/SpinnerView.h"
+#include "platform/TableView.h"
+#include "platform/ManagedObjectContext.h"
+#include "report/AdvicesPrototypes.h"
+#include "report/AdvicesTableHelper.h"
+#include "sites/HostsController.h"
+#include "sites/HostsTableHelper.h"
+#include "sites/ProgressPanel.h"
+#include "sites/ProgressTableHelper.h"
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QUndoStack>
+
+#include "BuildConfig.h"
+
+MainInterface::MainInterface()
+    : m_mainWindow(std::make_unique<MainWindow>()), m_form(std::make_unique<Ui::MainWindowForm>()),
+      m_domainForm(std::make_unique<Ui::DomainWindow>())
+{
+    buildWindows();
+    connectOutlets();
+    connectActions();
+    connectUndo();
+}
+
+MainInterface::~MainInterface()
+{
+    // Windows first: their views call back into the helpers while closing.
+    m_mainWindow.reset();
+}
+
+void MainInterface::buildWindows()
+{
+    m_form->setupUi(m_mainWindow.get());
+    m_mainWindow->awakeFromNib();
+    m_mainWindow->installEventFilter(this);
+
+    m_appDelegate = new AppDelegate(this);
+    m_hostsController = new HostsController(this);
+    m_hostsTableHelper = new HostsTableHelper(this);
+    m_progressTableHelper = new ProgressTableHelper(this);
+    m_advicesTableHelper = new AdvicesTableHelper(this);
+
+    m_progressWindow = new ProgressPanel(m_mainWindow.get());
+    m_domainWindow = new QDialog(m_mainWindow.get());
+    m_domainForm->setupUi(m_domainWindow);
+
+    HostsTableHelper::registerPrototypes(m_form->domainsTable);
+    m_form->domainsTable->setDataSource(m_hostsTableHelper);
+    ProgressTableHelper::registerPrototypes(m_progressWindow->progressTable());
+    m_progressWindow->progressTable()->setDataSource(m_progressTableHelper);
+    AdvicesPrototypes::setUpTable(m_form->advicesTable);
+    m_form->advicesTable->setDataSource(m_advicesTableHelper);
+}
+
+void MainInterface::connectOutlets()
+{
+    Ui::MainWindowForm &f = *m_form;
+    HostsController &c = *m_hostsController;
+    c.domainWindow = m_domainWindow;
+    c.domainName = m_domainForm->domainName;
+    c.domainsTable = f.domainsTable;
+    c.progressWindow = m_progressWindow;
+    c.progressTable = m_progressWindow->progressTable();
+    c.progressAnimation = m_progressWindow->progressAnimation();
+    c.reportDomainName = f.reportDomainName;
+    c.reportDate = f.reportDate;
+    c.reportScore = f.reportScore;
+    c.reportScoreIndicator = f.reportScoreIndicator;
+    c.reportScoreImage = f.reportScoreImage;
+    c.reportSiteThumbnail = f.reportSiteThumbnail;
+    c.noDataBox = f.noDataBox;
+    c.advicesTable = f.advicesTable;
+    c.alexaRank = f.alexaRank;
+    c.domainAuthority = f.domainAuthority;
+    c.linksEquity = f.linksEquity;
+    c.linksToUrl = f.linksToUrl;
+    c.mobileSpeed = f.mobileSpeed;
+    c.desktopSpeed = f.desktopSpeed;
+    c.semRanking = f.semRanking;
+    c.semCompetitorsView = f.semCompetitorsView;
+    c.mainWindow = m_mainWindow.get();
+
+    HostsTableHelper &h = *m_hostsTableHelper;
+    h.domainDeleteButton = f.domainDeleteButton;
+    h.reportScoreIndicator = f.reportScoreIndicator;
+    h.noDataBox = f.noDataBox;
+    h.noDomainBox = f.noDomainBox;
+
+    m_appDelegate->window = m_mainWindow.get();
+    m_appDelegate->scoreIndicator = f.reportScoreIndicator;
+    m_appDelegate->checkForUpdates = f.actionCheckForUpdates;
+}
+
+void MainInterface::connectActions()
+{
+    Ui::MainWindowForm &f = *m_form;
+    HostsController *c = m_hostsController;
+    connect(f.domainAddButton, &QAbstractButton::clicked, c, &HostsController::addDomainAction);
+    connect(f.domainDeleteButton, &QAbstractButton::clicked, c, &HostsController::deleteDomain);
+    connect(f.updateButton, &QAbstractButton::clicked, c, &HostsController::updateSite);
+    connect(f.pdfButton, &QAbstractButton::clicked, c, &HostsController::downloadPdf);
+    connect(f.helpButton, &QAbstractButton::clicked, c, &HostsController::showHelp);
+    connect(f.actionAddDomain, &QAction::triggered, c, &HostsController::addDomainFromMenu);
+    connect(f.actionDeleteDomain, &QAction::triggered, c, &HostsController::deleteDomain);
+    connect(f.actionUpdateSite, &QAction::triggered, c, &HostsController::updateSite);
+    connect(f.actionDownloadPdf, &QAction::triggered, c, &HostsController::downloadPdf);
+    connect(f.actionHelp, &QAction::triggered, c, &HostsController::showHelp);
+    connect(f.actionSave, &QAction::triggered, m_appDelegate, &AppDelegate::saveAction);
+    connect(f.actionQuit, &QAction::triggered, m_mainWindow.get(), &QWidget::close);
+    connect(f.actionCheckForUpdates, &QAction::triggered, m_mainWindow.get(), [this] {
+        // Updates come with the system's packages; say which version this is.
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Vantrel"),
+                        QStringLiteral("Vantrel %1 is installed. Updates come with your system's software updates.")
+                            .arg(QString::fromUtf8(BuildConfig::version)),
+                        QMessageBox::Ok, m_mainWindow.get());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    });
+    connect(m_domainForm->domainSaveButton, &QAbstractButton::clicked, c, &HostsController::saveDomain);
+    connect(m_domainForm->domainCancelButton, &QAbstractButton::clicked, c, &HostsController::cancelDomainWindow);
+}
+
+// Undo and redo act on the store's changes; the domain list follows them.
+void MainInterface::connectUndo()
+{
+    Ui::MainWindowForm &f = *m_form;
+    connect(f.actionUndo, &QAction::triggered, this, [this] {
+        if (QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get()))
+            stack->undo();
+    });
+    connect(f.actionRedo, &QAction::triggered, this, [this] {
+        if (QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get()))
+            stack->redo();
+    });
+    connect(f.menuEdit, &QMenu::aboutToShow, this, [this] {
+        QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get());
+        m_form->actionUndo->setEnabled(stack && stack->canUndo());
+        m_form->actionRedo->setEnabled(stack && stack->canRedo());
+    });
+}
+
+void MainInterface::show()
+{
+    m_mainWindow->show();
+    // The domain list's first count builds the store, as the window appears.
+    m_form->domainsTable->reloadData();
+    if (QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get())) {
+        connect(stack, &QUndoStack::indexChanged, m_form->domainsTable, [this] { m_form->domainsTable->reloadData(); });
+    }
+    m_appDelegate->applicationDidFinishLaunching();
+}
+
+bool MainInterface::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing the main window quits, through the delegate's decision.
+    if (watched == m_mainWindow.get() && event->type() == QEvent::Close) {
+        if (m_appDelegate->applicationShouldTerminate() == AppDelegate::TerminateNow) {
+            m_appDelegate->applicationWillTerminate();
+            QApplication::quit();
+        } else {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

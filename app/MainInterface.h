@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QDialog;
+class AdvicesTableHelper;
+class AppDelegate;
+class HostsController;
+class HostsTableHelper;
+class MainWindow;
+class ProgressPanel;
+class ProgressTableHelper;
+
+namespace Ui {
+class MainWindowForm;
+class DomainWindow;
+} // namespace Ui
+
+// Builds the application's windows and controllers from their forms and
+// connects outlets, actions, data sources and delegates by name. It owns
+// everything it makes for the life of the process.
+class MainInterface : public QObject
+{
+    Q_OBJECT
+public:
+    MainInterface();
+    ~MainInterface() override;
+
+    // Shows the main window and finishes launching.
+    void show();
+
+    MainWindow *mainWindow() const { return m_mainWindow.get(); }
+    AppDelegate *appDelegate() const { return m_appDelegate; }
+    HostsController *hostsController() const { return m_hostsController; }
+    HostsTableHelper *hostsTableHelper() const { return m_hostsTableHelper; }
+    ProgressPanel *progressWindow() const { return m_progressWindow; }
+    QDialog *domainWindow() const { return m_domainWindow; }
+    Ui::MainWindowForm *form() const { return m_form.get(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindows();
+    void connectOutlets();
+    void connectActions();
+    void connectUndo();
+
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<Ui::MainWindowForm> m_form;
+    std::unique_ptr<Ui::DomainWindow> m_domainForm;
+    AppDelegate *m_appDelegate = nullptr;
+    HostsController *m_hostsController = nullptr;
+    HostsTableHelper *m_hostsTableHelper = nullptr;
+    ProgressTableHelper *m_progressTableHelper = nullptr;
+    AdvicesTableHelper *m_advicesTableHelper = nullptr;
+    ProgressPanel *m_progressWindow = nullptr;
+    QDialog *m_domainWindow = nullptr;
+};

@@ -1,0 +1,822 @@
+#include "sites/HostsController.h"
+
+#include "BuildConfig.h"
+#include "platform/AtomicFile.h"
+#include "platform/Console.h"
+#include "platform/Image.h"
+#include "platform/ImageView.h"
+#include "platform/JsonReader.h"
+#include "platform/MainThread.h"
+#include "platform/ManagedObject.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PrintedText.h"
+#include "platform/Sheet.h"
+#include "platform/SpinnerView.h"
+#include "platform/TableView.h"
+#include "platform/UrlLoader.h"
+#include "platform/Whitespace.h"
+#include "sites/AdvicesManager.h"
+#include "sites/HostsManager.h"
+#include "sites/ProgressManager.h"
+#include "sites/ProgressPanel.h"
+#include "sites/ServiceEndpoint.h"
+#include "sites/Utils.h"
+#include "ui/MainWindow.h"
+#include "ui/ScoreProgressBar.h"
+#include "validation/Validator.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QLineEdit>
+#include <QStringDecoder>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+
+const char *const LoadSiteData = "loadSiteData";
+constexpr int AnalysisTimeoutMs = 120 * 1000;
+const char *const ContactUs = "\n\nPlease contact us for more details.";
+
+constexpr int DefaultTimeoutMs = 60 * 1000;
+
+void setTextIfString(QLabel *field, const QJsonValue &value)
+{
+    if (field && value.isString())
+        field->setText(value.toString());
+}
+
+// "rank" values are texts of an integer: digits with an optional sign.
+void setIntegerIfIntegerText(QLabel *field, const QJsonValue &value)
+{
+    static const QRegularExpression integerText(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!field || !value.isString() || !integerText.match(value.toString()).hasMatch())
+        return;
+    bool ok = false;
+    const qint64 number = value.toString().toLongLong(&ok, 10);
+    if (ok)
+        field->setText(QString::number(number));
+}
+
+// Base64 that skips every character outside its alphabet (line breaks
+// included); nothing when what is left does not decode.
+std::optional<QByteArray> decodeLenientBase64(const QString &text)
+{
+    QByteArray alphabet;
+    alphabet.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+' || u == '/' || u == '=')
+            alphabet.append(char(u));
+    }
+    const auto result = QByteArray::fromBase64Encoding(alphabet, QByteArray::AbortOnBase64DecodingErrors);
+    if (result.decodingStatus != QByteArray::Base64DecodingStatus::Ok || result.decoded.isEmpty())
+        return std::nullopt;
+    return result.decoded;
+}
+
+void makeCompetitorLabel(QWidget *container, const QRect &frame, const QString &text)
+{
+    auto *label = new QLabel(container);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setGeometry(frame);
+    label->show();
+}
+
+void logUnexpectedStatus(const platform::UrlResponse &response)
+{
+    platform::consoleLog(QStringLiteral("statusCode should be 200, but is ") + QString::number(response.statusCode));
+    platform::consoleLog(QStringLiteral("response = ") + response.description());
+}
+
+QString printedPointer(const QObject *object)
+{
+    if (!object)
+        return QStringLiteral("(null)");
+    return QStringLiteral("<%1: 0x%2>")
+        .arg(QString::fromLatin1(object->metaObject()->className()))
+        .arg(quintptr(object), 0, 16);
+}
+
+// True only for a stored answer that is a JSON object with "status" equal to
+// the text "SUCCESS".
+bool isSuccessfulAnswer(const QJsonValue &document)
+{
+    return document.isObject() && document.toObject().value(QStringLiteral("status")) == QJsonValue(QStringLiteral("SUCCESS"));
+}
+
+} // namespace
+
+HostsController::HostsController(QObject *parent) : QObject(parent), m_serialQueue(QStringLiteral("vantrelQueue"))
+{
+    platform::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(LoadSiteData), this, [this](const platform::Notification &n) { siteSelect(n); });
+}
+
+HostsController::~HostsController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// ---- The step mechanism ---------------------------------------------------
+
+void HostsController::queueStep(std::function<void()> step)
+{
+    QPointer<HostsController> self(this);
+    m_serialQueue.async([self, step = std::move(step)] {
+        if (self)
+            self->runStepOnMain(step);
+    });
+}
+
+void HostsController::queueLoggedStep(const QString &consoleText, std::function<void()> step)
+{
+    QPointer<HostsController> self(this);
+    m_serialQueue.async([self, consoleText, step = std::move(step)] {
+        if (self)
+            self->runLoggedStepOnMain(consoleText, step);
+    });
+}
+
+void HostsController::runStepOnMain(const std::function<void()> &step)
+{
+    // The controller may be gone by the time the main thread takes the step.
+    QPointer<HostsController> self(this);
+    platform::runOnMainSync([self, &step] {
+        if (self)
+            step();
+    });
+}
+
+void HostsController::runLoggedStepOnMain(const QString &consoleText, const std::function<void()> &step)
+{
+    platform::consoleLog(consoleText);
+    runStepOnMain(step);
+}
+
+// ---- Actions ----------------------------------------------------------------
+
+void HostsController::siteSelect(const platform::Notification &notification)
+{
+    if (reportScoreIndicator)
+        reportScoreIndicator->setHidden(true);
+    if (notification.object.typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap object = notification.object.toMap();
+    for (const QVariant &value : object) {
+        if (value.typeId() != QMetaType::QString)
+            return;
+    }
+    if (!object.contains(QStringLiteral("server")))
+        return;
+    bool ok = false;
+    const int row = object.value(QStringLiteral("server")).toString().toInt(&ok, 10);
+    if (!ok || row < 0)
+        return;
+    loadWebsite(row, false);
+}
+
+void HostsController::showHelp()
+{
+    const QUrl url(QStringLiteral("https://") + QString::fromUtf8(BuildConfig::productSite) + QStringLiteral("/"),
+                   QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        platform::consoleLog(QStringLiteral("error"));
+        return;
+    }
+    if (QDesktopServices::openUrl(url))
+        platform::consoleLog(QStringLiteral("ok"));
+}
+
+void HostsController::updateSite()
+{
+    if (!domainsTable)
+        return;
+    const int row = domainsTable->selectedRow();
+    if (row >= 0)
+        loadWebsite(row, true);
+}
+
+// ---- The analysis -----------------------------------------------------------
+
+void HostsController::loadWebsite(int row, bool update)
+{
+    platform::ManagedObject *site = HostsManager::shared().getEntry(row);
+    ProgressManager::shared().setEntries(
+        {QStringLiteral("Receiving data"), QStringLiteral("Preparing report"), QStringLiteral("Done")});
+    queueStep([this] { showProgressWindow(); });
+    queueStep([this] { startProgressAnimation(); });
+    queueLoggedStep(QStringLiteral("parsing data..."), [this, site, update] { parseSite(site, update); });
+}
+
+void HostsController::parseSite(platform::ManagedObject *site, bool update)
+{
+    const std::optional<QString> domain = site ? site->value(QStringLiteral("domain")) : std::nullopt;
+    if (!domain || site->isDeleted()) {
+        // The site went away (or never had a domain): nothing to analyse, and
+        // the sheet must not stay up for ever.
+        closeProgressWindow(QStringLiteral("no site to analyse"));
+        return;
+    }
+    parseData(*domain, update);
+}
+
+void HostsController::parseData(const QString &domain, bool update)
+{
+    HostsManager &hosts = HostsManager::shared();
+    const int index = hosts.getEntryByName(domain);
+    platform::ManagedObject *site = hosts.getEntry(index);
+
+    if (!update) {
+        const std::optional<QString> cache = site ? site->value(QStringLiteral("cache")) : std::nullopt;
+        if (!cache) {
+            platform::consoleLog(QStringLiteral("no cache, continuing...."));
+        } else {
+            QString error;
+            const std::optional<QJsonValue> document = platform::readJsonFragment(cache->toUtf8(), &error);
+            if (!document) {
+                platform::consoleLog(QStringLiteral("Error while reading ") + error);
+            } else if (isSuccessfulAnswer(*document)) {
+                platform::consoleLog(QStringLiteral("LOADING FROM CACHE"));
+                queueStoredAnswerSteps(*cache);
+                return;
+            }
+        }
+    }
+
+    platform::consoleLog(QStringLiteral("API CALL"));
+    platform::UrlRequest request;
+    request.url = ServiceEndpoint::apiUrl();
+    request.method = "POST";
+    request.timeoutMs = AnalysisTimeoutMs;
+    request.body = ServiceEndpoint::formBody(Utils::getUUID(), domain);
+    if (update)
+        request.body += "&update=1";
+    QPointer<HostsController> self(this);
+    platform::UrlLoader::shared().dataTask(request, [self, index](const auto &data, const auto &response, const auto &error) {
+        if (self)
+            self->handleAnalysisResponse(data, response, error, index);
+    });
+}
+
+void HostsController::queueStoredAnswerSteps(const QString &answer)
+{
+    queueLoggedStep(QStringLiteral("reloaded progress 1"), [this] { completeReceivingStep(); });
+    queueLoggedStep(QStringLiteral("started populate data"), [this, answer] { populateFromCache(answer); });
+    queueLoggedStep(QStringLiteral("refresh data 1"), [this] { completeReportSteps(); });
+    queueStep([this] { closeProgressWindow(QStringLiteral("near the end")); });
+    queueLoggedStep(QStringLiteral("almost there..."), [this] { revealReport(); });
+    queueLoggedStep(QStringLiteral("das ende!!!"), [this] { finishAnalysis(); });
+}
+
+// Runs on the loader's thread: it only prints and queues steps.
+void HostsController::handleAnalysisResponse(const std::optional<QByteArray> &data,
+                                             const std::optional<platform::UrlResponse> &response,
+                                             const std::optional<QString> &error, int index)
+{
+    queueLoggedStep(QStringLiteral("reloaded progress 1"), [this] { completeReceivingStep(); });
+    if (!data || error) {
+        platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
+        queueStep([this] { closeProgressWindow(QStringLiteral("dead error 1")); });
+        queueLoggedStep(QStringLiteral("network error dead 1"), [this, error] { showNetworkError(error); });
+        return;
+    }
+    if (response && response->statusCode != 200) {
+        logUnexpectedStatus(*response);
+        const platform::UrlResponse failed = *response;
+        queueStep([this] { closeProgressWindow(QStringLiteral("http error 1")); });
+        queueLoggedStep(QStringLiteral("http error 1 message"), [this, failed] { showHttpError(failed); });
+        return;
+    }
+    const QByteArray body = *data;
+    queueLoggedStep(QStringLiteral("started populate data"), [this, body, index] { storeAndPopulate(body, index); });
+    queueLoggedStep(QStringLiteral("refresh data 1"), [this] { completeReportSteps(); });
+    queueStep([this] { closeProgressWindow(QStringLiteral("near the end")); });
+    queueLoggedStep(QStringLiteral("almost there..."), [this] { revealReport(); });
+    queueLoggedStep(QStringLiteral("das ende!!!"), [this] { finishAnalysis(); });
+}
+
+void HostsController::showProgressWindow()
+{
+    if (progressTable)
+        progressTable->reloadData();
+    platform::beginSheet(mainWindow, progressWindow);
+}
+
+void HostsController::startProgressAnimation()
+{
+    if (progressAnimation)
+        progressAnimation->startAnimation();
+}
+
+void HostsController::completeReceivingStep()
+{
+    ProgressManager::shared().setStatus(0, QStringLiteral("success"));
+    if (progressTable)
+        progressTable->reloadData();
+}
+
+void HostsController::populateFromCache(const QString &answer)
+{
+    populateContent(answer);
+}
+
+void HostsController::storeAndPopulate(const QByteArray &body, int index)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString answer = decoder(body);
+    if (decoder.hasError())
+        return; // not text: nothing is stored and nothing is shown
+    HostsManager::shared().setCache(index, answer);
+    populateContent(answer);
+}
+
+void HostsController::completeReportSteps()
+{
+    ProgressManager::shared().setStatus(1, QStringLiteral("success"));
+    ProgressManager::shared().setStatus(2, QStringLiteral("success"));
+    if (progressTable)
+        progressTable->reloadData();
+}
+
+void HostsController::closeProgressWindow(const QString &consoleText)
+{
+    if (progressAnimation)
+        progressAnimation->stopAnimation();
+    platform::consoleLog(consoleText);
+    platform::endSheet(mainWindow, progressWindow);
+}
+
+void HostsController::revealReport()
+{
+    if (reportScoreIndicator)
+        reportScoreIndicator->setHidden(false);
+    if (noDataBox)
+        noDataBox->setHidden(true);
+}
+
+void HostsController::finishAnalysis()
+{
+    platform::endSheet(mainWindow, progressWindow);
+    platform::consoleLog(printedPointer(mainWindow));
+}
+
+void HostsController::showNoData()
+{
+    if (reportScoreIndicator)
+        reportScoreIndicator->setHidden(true);
+    if (noDataBox)
+        noDataBox->setHidden(false);
+}
+
+void HostsController::showNetworkError(const std::optional<QString> &error)
+{
+    Validator::shared().displayAlertForWindow(
+        QStringLiteral("Network error: ") + error.value_or(QString()) + QLatin1String(ContactUs), mainWindow);
+}
+
+void HostsController::showHttpError(const platform::UrlResponse &response)
+{
+    Validator::shared().displayAlertForWindow(
+        QStringLiteral("Unable to read data: ") + QString::number(response.statusCode) + QLatin1String(ContactUs),
+        mainWindow);
+}
+
+void HostsController::showReadError()
+{
+    Validator::shared().displayAlertForWindow(
+        QStringLiteral("Unable to read site data.\nPlease contact us for more details."), mainWindow);
+}
+
+// ---- The report header ----------------------------------------------------
+
+void HostsController::populateContent(const QString &answer)
+{
+    QString error;
+    const std::optional<QJsonValue> document = platform::readJsonFragment(answer.toUtf8(), &error);
+    if (!document) {
+        platform::consoleLog(QStringLiteral("Error while reading ") + error);
+        return;
+    }
+    const QJsonObject report = document->toObject();
+    if (!document->isObject() || !report.contains(QStringLiteral("status"))) {
+        platform::consoleLog(QStringLiteral("Unknown server response ") + answer);
+        queueStep([this] { showNoData(); });
+        return;
+    }
+    if (report.value(QStringLiteral("status")) != QJsonValue(QStringLiteral("SUCCESS"))) {
+        const QString printed = platform::printedText(*document);
+        platform::consoleLog(printed);
+        platform::consoleLog(QStringLiteral("API: ") + printed);
+        queueStep([this] { showNoData(); });
+        return;
+    }
+    if (!report.contains(QStringLiteral("data")))
+        return;
+    const QJsonValue data = report.value(QStringLiteral("data"));
+    const bool hasKeys = (data.isObject() && !data.toObject().isEmpty()) || (data.isArray() && !data.toArray().isEmpty());
+    if (!hasKeys) {
+        queueReadError(QStringLiteral("pd1"), QStringLiteral("pd2"));
+        return;
+    }
+    // A non-empty array holds none of the keys: only the score image changes.
+    const QJsonObject fields = data.toObject();
+    populateHeader(fields);
+
+    const QJsonValue advices = fields.value(QStringLiteral("advices"));
+    if (advices.isArray()) {
+        AdvicesManager::shared().setEntries(advices.toArray());
+    } else {
+        AdvicesManager::shared().setEntries(QJsonArray());
+        queueReadError(QStringLiteral("pd3"), QStringLiteral("pd4"));
+    }
+    if (advicesTable)
+        advicesTable->reloadData();
+}
+
+void HostsController::queueReadError(const QString &closeText, const QString &alertText)
+{
+    queueStep([this, closeText] { closeProgressWindow(closeText); });
+    queueLoggedStep(alertText, [this] { showReadError(); });
+}
+
+// Fills every header field that the report carries; a field whose key is
+// missing or unusable keeps what the previous report put there.
+void HostsController::populateHeader(const QJsonObject &data)
+{
+    double score = 0;
+    const QJsonValue scoreValue = data.value(QStringLiteral("score"));
+    if (scoreValue.isDouble()) {
+        score = scoreValue.toDouble();
+        if (reportScoreIndicator) {
+            reportScoreIndicator->setHidden(false);
+            reportScoreIndicator->setProgress(double(float(score)) / 100.0);
+        }
+        if (reportScore)
+            reportScore->setText(platform::printedText(scoreValue));
+    }
+    setTextIfString(reportDomainName, data.value(QStringLiteral("domain")));
+    setTextIfString(reportDate, data.value(QStringLiteral("generated_readable")));
+    populateThumbnail(data);
+
+    const double whole = std::trunc(score);
+    const char *scoreImage = whole >= 80 ? "score_good" : whole >= 50 ? "score_medium" : "score_bad";
+    if (reportScoreImage)
+        reportScoreImage->setImage(platform::imageNamed(QString::fromLatin1(scoreImage)));
+
+    populateRankings(data);
+}
+
+void HostsController::populateThumbnail(const QJsonObject &data)
+{
+    const QJsonValue inlineImage = data.value(QStringLiteral("thumb_desktop"));
+    if (inlineImage.isString() && !inlineImage.toString().isEmpty()) {
+        const std::optional<QByteArray> bytes = decodeLenientBase64(inlineImage.toString());
+        if (bytes) {
+            ++m_thumbnailGeneration;
+            if (reportSiteThumbnail)
+                reportSiteThumbnail->setImage(platform::Image::fromData(*bytes));
+            return;
+        }
+    }
+    const QJsonValue address = data.value(QStringLiteral("thumbnail"));
+    if (!address.isString())
+        return;
+    const QUrl url(address.toString(), QUrl::StrictMode);
+    if (url.isValid() && !url.isEmpty())
+        getImage(url);
+}
+
+void HostsController::populateRankings(const QJsonObject &data)
+{
+    const QJsonValue alexa = data.value(QStringLiteral("alexa"));
+    if (alexa.isObject())
+        setIntegerIfIntegerText(alexaRank, alexa.toObject().value(QStringLiteral("rank")));
+
+    const QJsonValue moz = data.value(QStringLiteral("moz_ose"));
+    if (moz.isObject()) {
+        const QJsonObject figures = moz.toObject();
+        const QJsonValue authority = figures.value(QStringLiteral("domain_authority"));
+        if (!authority.isUndefined() && domainAuthority)
+            domainAuthority->setText(platform::printedText(authority) + QStringLiteral(" /100"));
+        setTextIfString(linksEquity, figures.value(QStringLiteral("external_link_equity")));
+        setTextIfString(linksToUrl, figures.value(QStringLiteral("links_to_url")));
+    }
+
+    const std::pair<const char *, QPointer<QLabel>> speeds[] = {{"mobile_speed", mobileSpeed},
+                                                                {"desktop_speed", desktopSpeed}};
+    for (const auto &[key, field] : speeds) {
+        const QJsonValue speed = data.value(QLatin1String(key));
+        if (!speed.isUndefined() && field)
+            field->setText(platform::printedText(speed) + QStringLiteral(" / 100"));
+    }
+
+    const QJsonValue semrush = data.value(QStringLiteral("semrush"));
+    if (semrush.isObject()) {
+        setIntegerIfIntegerText(semRanking, semrush.toObject().value(QStringLiteral("rank")));
+        populateCompetitors(semrush.toObject().value(QStringLiteral("competitors")));
+    }
+}
+
+// One row of two labels per competitor, the first at the top. The rows are
+// placed as on a canvas whose origin is the bottom left corner: row i lies at
+// y = 58 - 18 i from the bottom.
+void HostsController::populateCompetitors(const QJsonValue &competitors)
+{
+    if (!semCompetitorsView)
+        return;
+    for (QWidget *child : semCompetitorsView->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
+    int row = 0;
+    for (const QJsonValue &element : competitors.toArray()) {
+        const QJsonObject competitor = element.toObject();
+        const QJsonValue domain = competitor.value(QStringLiteral("domain"));
+        const QJsonValue rank = competitor.value(QStringLiteral("rank"));
+        if (domain.isUndefined() || !rank.isDouble())
+            continue;
+        const int bottomY = 58 - 18 * row;
+        const int top = semCompetitorsView->height() - bottomY - 17;
+        makeCompetitorLabel(semCompetitorsView, QRect(-2, top, 154, 17),
+                            QStringLiteral("\u2022 ") + platform::printedText(domain) + QStringLiteral(":"));
+        makeCompetitorLabel(semCompetitorsView, QRect(156, top, 166, 17),
+                            QString::number(qint64(std::trunc(rank.toDouble()))));
+        ++row;
+    }
+}
+
+void HostsController::getImage(const QUrl &url)
+{
+    const int generation = ++m_thumbnailGeneration;
+    QPointer<HostsController> self(this);
+    getDataFromUrl(url, [self, generation](const auto &data, const auto &, const auto &error) {
+        if (self)
+            self->showThumbnail(data, error, generation);
+    });
+}
+
+void HostsController::getDataFromUrl(const QUrl &url, platform::UrlCompletion completion)
+{
+    platform::consoleLog(QStringLiteral("Inceput descarcare...."));
+    if (reportSiteThumbnail)
+        reportSiteThumbnail->setImage(platform::imageNamed(QStringLiteral("plaeholder")));
+    platform::UrlRequest request;
+    request.url = url;
+    platform::UrlLoader::shared().dataTask(request, [completion](const auto &data, const auto &response, const auto &error) {
+        platform::consoleLog(QStringLiteral("descarcare...."));
+        completion(data, response, error);
+    });
+}
+
+// Runs on the loader's thread; the image is set on the main thread.
+void HostsController::showThumbnail(const std::optional<QByteArray> &data, const std::optional<QString> &error,
+                                    int generation)
+{
+    platform::consoleLog(QStringLiteral("Inceput listare...."));
+    if (!data || error)
+        return;
+    const QByteArray bytes = *data;
+    QPointer<HostsController> self(this);
+    platform::runOnMainSync([self, bytes, generation] {
+        if (!self || generation != self->m_thumbnailGeneration)
+            return;
+        platform::consoleLog(QStringLiteral("Afisare poza...."));
+        if (self->reportSiteThumbnail)
+            self->reportSiteThumbnail->setImage(platform::Image::fromData(bytes));
+    });
+}
+
+// ---- The PDF report ---------------------------------------------------------
+
+void HostsController::downloadPdf()
+{
+    if (!domainsTable || domainsTable->selectedRow() < 0)
+        return;
+    platform::ManagedObject *site = HostsManager::shared().getEntry(domainsTable->selectedRow());
+    const std::optional<QString> domain = site ? site->value(QStringLiteral("domain")) : std::nullopt;
+    if (!domain)
+        return;
+    platform::UrlRequest request;
+    request.url = ServiceEndpoint::apiUrl();
+    request.method = "POST";
+    request.timeoutMs = DefaultTimeoutMs;
+    request.body = ServiceEndpoint::formBody(Utils::getUUID(), *domain) + "&pdf=1";
+    ProgressManager::shared().setEntries({QStringLiteral("Generating PDF Report..."), QStringLiteral("Done")});
+    queueStep([this] { showPdfProgress(); });
+    QPointer<HostsController> self(this);
+    const QString name = *domain;
+    platform::UrlLoader::shared().dataTask(request, [self, name](const auto &data, const auto &response, const auto &error) {
+        if (self)
+            self->handlePdfRequestResponse(data, response, error, name);
+    });
+}
+
+void HostsController::showPdfProgress()
+{
+    if (progressTable)
+        progressTable->reloadData();
+    if (progressAnimation)
+        progressAnimation->startAnimation();
+    platform::beginSheet(mainWindow, progressWindow);
+}
+
+// Runs on the loader's thread.
+void HostsController::handlePdfRequestResponse(const std::optional<QByteArray> &data,
+                                               const std::optional<platform::UrlResponse> &response,
+                                               const std::optional<QString> &error, const QString &domain)
+{
+    if (!data || error) {
+        platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
+        queueStep([this] { completePdfSteps(); });
+        return;
+    }
+    if (response && response->statusCode != 200) {
+        logUnexpectedStatus(*response);
+        queueStep([this] { completePdfSteps(); });
+        return;
+    }
+    savePdfFile(domain);
+}
+
+void HostsController::savePdfFile(const QString &domain)
+{
+    const QUrl url = ServiceEndpoint::pdfUrl(domain);
+    if (!url.isValid()) {
+        queueStep([this] { completePdfSteps(); });
+        return;
+    }
+    platform::UrlRequest request;
+    request.url = url;
+    request.timeoutMs = DefaultTimeoutMs;
+    request.reloadIgnoringCache = true;
+    QPointer<HostsController> self(this);
+    platform::UrlLoader::shared().dataTask(request, [self, domain](const auto &data, const auto &response, const auto &error) {
+        if (self)
+            self->handlePdfDownload(data, response, error, domain);
+    });
+}
+
+// Runs on the loader's thread.
+void HostsController::handlePdfDownload(const std::optional<QByteArray> &data,
+                                        const std::optional<platform::UrlResponse> &response,
+                                        const std::optional<QString> &error, const QString &domain)
+{
+    queueStep([this] { completePdfSteps(); });
+    if (!data || error) {
+        platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
+        return;
+    }
+    if (response && response->statusCode != 200) {
+        logUnexpectedStatus(*response);
+        return;
+    }
+    const QByteArray pdf = *data;
+    queueStep([this, domain, pdf] { showSavePanel(domain, pdf); });
+}
+
+void HostsController::completePdfSteps()
+{
+    ProgressManager::shared().setStatus(0, QStringLiteral("success"));
+    ProgressManager::shared().setStatus(1, QStringLiteral("success"));
+    if (progressTable)
+        progressTable->reloadData();
+    if (progressAnimation)
+        progressAnimation->stopAnimation();
+    platform::endSheet(mainWindow, progressWindow);
+}
+
+void HostsController::showSavePanel(const QString &domain, const QByteArray &data)
+{
+    platform::consoleLog(QStringLiteral("Generate url"));
+    auto *panel = new QFileDialog(mainWindow, QStringLiteral("Save Report as PDF"));
+    panel->setObjectName(QStringLiteral("savePanel"));
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    panel->setFilter(panel->filter() | QDir::Hidden);
+    panel->selectFile(QStringLiteral("SEO Report ") + domain + QStringLiteral(".pdf"));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel, &QFileDialog::finished, this, [this, data, panel](int result) { writePdfFile(result, data, panel); });
+    panel->open();
+}
+
+void HostsController::writePdfFile(int response, const QByteArray &data, QFileDialog *panel)
+{
+    if (response != QDialog::Accepted || panel->selectedFiles().isEmpty())
+        return;
+    const QString path = panel->selectedFiles().constFirst();
+    // Written whole or not at all: a failed write keeps the file it would
+    // have replaced.
+    if (!platform::writeFileAtomically(path, data))
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// ---- Adding and deleting domains ------------------------------------------
+
+void HostsController::addDomainAction()
+{
+    platform::beginSheet(mainWindow, domainWindow, [this](int) { domainSheetEnded(); });
+    if (domainName)
+        domainName->setFocus();
+}
+
+void HostsController::addDomainFromMenu()
+{
+    addDomainAction();
+}
+
+void HostsController::addDomain()
+{
+    addDomainFromMenu();
+}
+
+void HostsController::cancelDomainWindow()
+{
+    platform::endSheet(mainWindow, domainWindow);
+}
+
+QString HostsController::normalizedDomain(QString text)
+{
+    for (const char *piece : {"http://", "https://", "www."})
+        text.remove(QLatin1String(piece), Qt::CaseSensitive);
+    text = platform::trimWhitespaceAndNewlines(text);
+    if (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return text;
+}
+
+void HostsController::saveDomain()
+{
+    if (!domainName)
+        return;
+    Validator &validator = Validator::shared();
+    QString text = domainName->text();
+
+    if (validator.validUrl(text)) {
+        if (!validator.confirmationDialog(
+                QStringLiteral("Vantrel will only analyze the home page. Everything else will be ignored"),
+                QStringLiteral("Do you wish to continue with the analysis?")))
+            return;
+        const QUrl url(text);
+        if (url.isValid() && !url.host().isEmpty())
+            text = url.host();
+    }
+    text = normalizedDomain(text);
+
+    HostsManager &hosts = HostsManager::shared();
+    if (hosts.getEntryByName(text) >= 0) {
+        validator.displayAlertForWindow(QStringLiteral("This domain already exists in the list"), domainWindow);
+        return;
+    }
+    validator.clearEntries();
+    validator.addEntry(QStringLiteral("Domain name"), text, QStringLiteral("required,valid_domain"));
+    const QStringList messages = validator.run();
+    if (!messages.isEmpty()) {
+        validator.displayAlertForWindow(messages, domainWindow);
+        return;
+    }
+
+    hosts.addEntry(text);
+    const int row = hosts.getEntryByName(text);
+    queueStep([this] { closeDomainWindow(); });
+    if (row >= 0)
+        queueStep([this, row] { selectDomainRow(row); });
+}
+
+void HostsController::domainSheetEnded()
+{
+    if (domainName)
+        domainName->setText(QString());
+    if (domainsTable)
+        domainsTable->reloadData();
+}
+
+void HostsController::closeDomainWindow()
+{
+    // Ending the sheet runs domainSheetEnded at once, so the list already
+    // holds the new site when the next step selects its row.
+    platform::endSheet(mainWindow, domainWindow);
+}
+
+void HostsController::selectDomainRow(int row)
+{
+    if (domainsTable)
+        domainsTable->selectRowIndexes(row);
+}
+
+void HostsController::deleteDomain()
+{
+    if (!domainsTable || domainsTable->selectedRow() < 0)
+        return;
+    if (!Validator::shared().confirmationDialog(QStringLiteral("Are you sure?"),
+                                                QStringLiteral("This will delete this domain from the list.")))
+        return;
+    HostsManager::shared().deleteEntry(domainsTable->selectedRow());
+    domainsTable->reloadData();
+}

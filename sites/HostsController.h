@@ -1,0 +1,147 @@
+#pragma once
+
+#include "platform/SerialQueue.h"
+#include "platform/UrlLoader.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QFileDialog;
+class QJsonObject;
+class QJsonValue;
+class QUrl;
+class QLabel;
+class QLineEdit;
+class MainWindow;
+class ProgressPanel;
+class ScoreProgressBar;
+
+namespace platform {
+class ImageView;
+class ManagedObject;
+class SpinnerView;
+class TableView;
+struct Notification;
+} // namespace platform
+
+// Controller of the main window: the domain list's actions, the analysis of
+// the selected site and the work queue that orders every visible step.
+class HostsController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HostsController(QObject *parent = nullptr);
+    ~HostsController() override;
+
+    // Outlets, connected by the main interface.
+    QPointer<QDialog> domainWindow;
+    QPointer<QLineEdit> domainName;
+    QPointer<platform::TableView> domainsTable;
+    QPointer<ProgressPanel> progressWindow;
+    QPointer<platform::TableView> progressTable;
+    QPointer<platform::SpinnerView> progressAnimation;
+    QPointer<QLabel> reportDomainName;
+    QPointer<QLabel> reportDate;
+    QPointer<QLabel> reportScore;
+    QPointer<ScoreProgressBar> reportScoreIndicator;
+    QPointer<platform::ImageView> reportScoreImage;
+    QPointer<platform::ImageView> reportSiteThumbnail;
+    QPointer<QWidget> noDataBox;
+    QPointer<platform::TableView> advicesTable;
+    QPointer<QLabel> alexaRank;
+    QPointer<QLabel> domainAuthority;
+    QPointer<QLabel> linksEquity;
+    QPointer<QLabel> linksToUrl;
+    QPointer<QLabel> mobileSpeed;
+    QPointer<QLabel> desktopSpeed;
+    QPointer<QLabel> semRanking;
+    QPointer<QWidget> semCompetitorsView;
+    QPointer<MainWindow> mainWindow;
+
+    platform::SerialQueue &serialQueue() { return m_serialQueue; }
+
+    // Actions.
+    void siteSelect(const platform::Notification &notification);
+    void showHelp();
+    void updateSite();
+    void addDomainAction();
+    void addDomainFromMenu();
+    void addDomain();
+    void cancelDomainWindow();
+    void saveDomain();
+    void deleteDomain();
+    void downloadPdf();
+
+    // The analysis of one site.
+    void loadWebsite(int row, bool update);
+    void parseData(const QString &domain, bool update);
+    void populateContent(const QString &answer);
+    void getImage(const QUrl &url);
+    void getDataFromUrl(const QUrl &url, platform::UrlCompletion completion);
+    void savePdfFile(const QString &domain);
+
+    // Queues a step: it runs on the main thread after every step queued
+    // before it has finished there, whichever thread queued it.
+    void queueStep(std::function<void()> step);
+    void queueLoggedStep(const QString &consoleText, std::function<void()> step);
+
+private:
+    void runStepOnMain(const std::function<void()> &step);
+    void runLoggedStepOnMain(const QString &consoleText, const std::function<void()> &step);
+
+    // Steps of an analysis.
+    void showProgressWindow();
+    void startProgressAnimation();
+    void parseSite(platform::ManagedObject *site, bool update);
+    void completeReceivingStep();
+    void populateFromCache(const QString &answer);
+    void storeAndPopulate(const QByteArray &body, int index);
+    void completeReportSteps();
+    void closeProgressWindow(const QString &consoleText);
+    void revealReport();
+    void finishAnalysis();
+    void showNoData();
+    void showNetworkError(const std::optional<QString> &error);
+    void showHttpError(const platform::UrlResponse &response);
+    void showReadError();
+
+    void queueStoredAnswerSteps(const QString &answer);
+    void handleAnalysisResponse(const std::optional<QByteArray> &data,
+                                const std::optional<platform::UrlResponse> &response,
+                                const std::optional<QString> &error, int index);
+
+    // The report header.
+    void populateHeader(const QJsonObject &data);
+    void populateThumbnail(const QJsonObject &data);
+    void populateRankings(const QJsonObject &data);
+    void populateCompetitors(const QJsonValue &competitors);
+    void showThumbnail(const std::optional<QByteArray> &data, const std::optional<QString> &error, int generation);
+    void queueReadError(const QString &closeText, const QString &alertText);
+
+    // The PDF report.
+    void handlePdfRequestResponse(const std::optional<QByteArray> &data,
+                                  const std::optional<platform::UrlResponse> &response,
+                                  const std::optional<QString> &error, const QString &domain);
+    void handlePdfDownload(const std::optional<QByteArray> &data, const std::optional<platform::UrlResponse> &response,
+                           const std::optional<QString> &error, const QString &domain);
+    void showPdfProgress();
+    void completePdfSteps();
+    void showSavePanel(const QString &domain, const QByteArray &data);
+    void writePdfFile(int response, const QByteArray &data, QFileDialog *panel);
+
+    // Steps and completions of adding a domain.
+    void domainSheetEnded();
+    void closeDomainWindow();
+    void selectDomainRow(int row);
+    static QString normalizedDomain(QString text);
+
+    platform::SerialQueue m_serialQueue;
+    // Counts the thumbnails asked for, so that a late download never
+    // replaces the thumbnail of a report shown after it was asked for.
+    std::atomic<int> m_thumbnailGeneration{0};
+};

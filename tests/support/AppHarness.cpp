@@ -1,0 +1,125 @@
+#include "support/AppHarness.h"
+
+#include "ui_MainWindowForm.h"
+
+#include "app/MainInterface.h"
+#include "platform/Console.h"
+#include "platform/TableView.h"
+#include "sites/HostsManager.h"
+#include "platform/ManagedObject.h"
+#include "sites/ServiceEndpoint.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+AppHarness::AppHarness()
+{
+    platform::setConsoleObserverForTesting([this](const QString &line) {
+        std::lock_guard<std::mutex> lock(m_consoleMutex);
+        m_console.append(line);
+    });
+    if (!m_service.listen())
+        qFatal("the stand-in service cannot listen");
+    ServiceEndpoint::setBaseUrlForTesting(m_service.baseUrl());
+    m_app = std::make_unique<MainInterface>();
+    m_app->show();
+    if (!QTest::qWaitForWindowExposed(m_app->mainWindow()))
+        qWarning("main window not exposed");
+}
+
+AppHarness::~AppHarness()
+{
+    m_app.reset();
+    platform::setConsoleObserverForTesting({});
+    ServiceEndpoint::setBaseUrlForTesting(QUrl());
+}
+
+HostsController &AppHarness::controller()
+{
+    return *m_app->hostsController();
+}
+
+Ui::MainWindowForm &AppHarness::form()
+{
+    return *m_app->form();
+}
+
+void AppHarness::addSite(const QString &domain, const QString &cache)
+{
+    HostsManager &hosts = HostsManager::shared();
+    hosts.addEntry(domain);
+    if (!cache.isNull())
+        hosts.setCache(hosts.getEntryByName(domain), cache);
+    form().domainsTable->reloadData();
+}
+
+QString AppHarness::storedAnswer(const QString &domain)
+{
+    HostsManager &hosts = HostsManager::shared();
+    platform::ManagedObject *site = hosts.getEntry(hosts.getEntryByName(domain));
+    return site ? site->value(QStringLiteral("cache")).value_or(QString()) : QString();
+}
+
+void AppHarness::selectRow(int row)
+{
+    form().domainsTable->selectRowIndexes(row);
+}
+
+QStringList AppHarness::console()
+{
+    std::lock_guard<std::mutex> lock(m_consoleMutex);
+    return m_console;
+}
+
+void AppHarness::clearConsole()
+{
+    std::lock_guard<std::mutex> lock(m_consoleMutex);
+    m_console.clear();
+}
+
+int AppHarness::consoleCount(const QString &line)
+{
+    return int(console().count(line));
+}
+
+bool AppHarness::waitForAnalysisEnd(int count, int timeoutMs)
+{
+    const bool ended = QTest::qWaitFor([&] { return consoleCount(QStringLiteral("das ende!!!")) >= count; }, timeoutMs);
+    // Steps the parser queued run after the last one of the road.
+    QTest::qWait(150);
+    return ended;
+}
+
+QMessageBox *AppHarness::visibleMessageBox()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+void AppHarness::clickLater(const QString &buttonText, QString *seen)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonText, seen] {
+        QMessageBox *box = visibleMessageBox();
+        if (!box)
+            return;
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == buttonText) {
+                timer->deleteLater();
+                if (seen)
+                    *seen = box->text() + QLatin1Char('|') + box->informativeText();
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    timer->start();
+}

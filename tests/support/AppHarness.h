@@ -1,0 +1,59 @@
+#pragma once
+
+#include "support/FakeService.h"
+#include "support/TestEnvironment.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class MainInterface;
+class HostsController;
+class QMessageBox;
+namespace Ui {
+class MainWindowForm;
+}
+
+// The real application for a test: a store in a temporary folder, the real
+// main window on screen, and a stand-in analysis service on 127.0.0.1.
+class AppHarness
+{
+public:
+    AppHarness();
+    ~AppHarness();
+
+    MainInterface &app() { return *m_app; }
+    HostsController &controller();
+    Ui::MainWindowForm &form();
+    FakeService &service() { return m_service; }
+    TestEnvironment &environment() { return m_environment; }
+
+    // Adds a site straight to the store, with an optional stored answer.
+    void addSite(const QString &domain, const QString &cache = QString());
+    QString storedAnswer(const QString &domain);
+    void selectRow(int row);
+
+    // Console lines written since the harness was made (or last cleared).
+    QStringList console();
+    void clearConsole();
+    int consoleCount(const QString &line);
+
+    // Waits until the analysis road has run to its end ("das ende!!!") as
+    // often as given, and the queue has nothing left visible to do.
+    bool waitForAnalysisEnd(int count = 1, int timeoutMs = 10000);
+
+    // The alert or question shown on top (a QMessageBox), if any.
+    static QMessageBox *visibleMessageBox();
+    // Clicks the button with that text in the next message box that appears
+    // (run before the code that shows a modal box). `seen` gets the box's
+    // text and informative text, joined by "|".
+    static void clickLater(const QString &buttonText, QString *seen = nullptr);
+
+private:
+    TestEnvironment m_environment;
+    FakeService m_service;
+    std::unique_ptr<MainInterface> m_app;
+    std::mutex m_consoleMutex;
+    QStringList m_console;
+};

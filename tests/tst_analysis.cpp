@@ -1,0 +1,242 @@
+#include "support/AppHarness.h"
+
+#include "ui_MainWindowForm.h"
+
+#include "app/MainInterface.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Sheet.h"
+#include "platform/TableCellView.h"
+#include "platform/TableView.h"
+#include "ui/MainWindow.h"
+#include "sites/HostsController.h"
+#include "sites/HostsManager.h"
+#include "sites/ProgressManager.h"
+#include "sites/ProgressPanel.h"
+#include "sites/Utils.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QThread>
+
+namespace {
+
+const QString Success = QStringLiteral(R"({"status":"SUCCESS","data":{"score":87,"domain":"a.test","advices":[]}})");
+const QString Fresh = QStringLiteral(R"({"status":"SUCCESS","data":{"score":91,"domain":"a.test","advices":[]}})");
+
+// The console lines of the analysis road, without the lines of other work.
+QStringList roadLines(const QStringList &console)
+{
+    static const QStringList road{"parsing data...",     "no cache, continuing....", "LOADING FROM CACHE",
+                                  "API CALL",            "reloaded progress 1",      "started populate data",
+                                  "refresh data 1",      "near the end",             "almost there...",
+                                  "das ende!!!",         "dead error 1",             "network error dead 1",
+                                  "http error 1",        "http error 1 message"};
+    QStringList lines;
+    for (const QString &line : console) {
+        if (road.contains(line))
+            lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+// The road from a selected site to its report: stored answer or request,
+// storing, steps in order, and the error alerts.
+class TstAnalysis : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storedSuccessSendsNothing();
+    void freshAnalysisReplacesStoredAnswer();
+    void unusableStoredAnswerIsRequestedAgain_data();
+    void unusableStoredAnswerIsRequestedAgain();
+    void errorsShowAlertAndStoreNothing_data();
+    void errorsShowAlertAndStoreNothing();
+    void requestCarriesEncodedDomain();
+    void unusableAnswerIsStoredAndShowsNoData();
+    void stepsFromTwoThreadsRunInOrder();
+    void selectionWithoutUsableRowOnlyHidesBar();
+};
+
+void TstAnalysis::storedSuccessSendsNothing()
+{
+    AppHarness harness;
+    harness.addSite(QStringLiteral("a.test"), Success);
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QCOMPARE(harness.service().requests().size(), 0);
+    QCOMPARE(roadLines(harness.console()),
+             (QStringList{"parsing data...", "LOADING FROM CACHE", "reloaded progress 1", "started populate data",
+                          "refresh data 1", "near the end", "almost there...", "das ende!!!"}));
+    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), Success);
+    QVERIFY(!platform::isSheetShown(harness.app().progressWindow()));
+    QVERIFY(!harness.form().reportScoreIndicator->isHidden());
+    QVERIFY(harness.form().noDataBox->isHidden());
+    for (const auto &step : ProgressManager::shared().entries)
+        QCOMPARE(step.status, QStringLiteral("success"));
+}
+
+void TstAnalysis::freshAnalysisReplacesStoredAnswer()
+{
+    AppHarness harness;
+    harness.service().answerAll(200, Fresh.toUtf8());
+    harness.addSite(QStringLiteral("a.test"), Success);
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    harness.clearConsole();
+
+    QTest::mouseClick(harness.form().updateButton, Qt::LeftButton);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QCOMPARE(harness.service().requests().size(), 1);
+    const FakeService::Request &request = harness.service().requests().first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.path, QByteArray("/api"));
+    QCOMPARE(request.body, "uuid=" + Utils::getUUID().toUtf8() + "&domain=a.test&update=1");
+    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), Fresh);
+    QCOMPARE(roadLines(harness.console()),
+             (QStringList{"parsing data...", "API CALL", "reloaded progress 1", "started populate data", "refresh data 1",
+                          "near the end", "almost there...", "das ende!!!"}));
+}
+
+void TstAnalysis::unusableStoredAnswerIsRequestedAgain_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("other status") << R"({"status":"ERROR"})";
+    QTest::newRow("not JSON") << "<html>";
+    QTest::newRow("not an object") << R"("SUCCESS")";
+    QTest::newRow("status in lower case") << R"({"status":"success"})";
+}
+
+void TstAnalysis::unusableStoredAnswerIsRequestedAgain()
+{
+    QFETCH(QString, stored);
+    AppHarness harness;
+    harness.service().answerAll(200, Fresh.toUtf8());
+    harness.addSite(QStringLiteral("a.test"), stored);
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QCOMPARE(harness.service().requests().size(), 1);
+    QVERIFY(!harness.service().requests().first().body.contains("update"));
+    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), Fresh);
+}
+
+void TstAnalysis::errorsShowAlertAndStoreNothing_data()
+{
+    QTest::addColumn<bool>("dropConnection");
+    QTest::addColumn<QString>("alertStart");
+    QTest::addColumn<QStringList>("road");
+    QTest::newRow("HTTP 500") << false << "Unable to read data: 500\n\nPlease contact us for more details."
+                              << QStringList{"parsing data...", "API CALL", "reloaded progress 1", "http error 1",
+                                             "http error 1 message"};
+    QTest::newRow("network failure") << true << "Network error: "
+                                     << QStringList{"parsing data...", "API CALL", "reloaded progress 1",
+                                                    "dead error 1", "network error dead 1"};
+}
+
+void TstAnalysis::errorsShowAlertAndStoreNothing()
+{
+    QFETCH(bool, dropConnection);
+    QFETCH(QString, alertStart);
+    QFETCH(QStringList, road);
+    AppHarness harness;
+    harness.service().setHandler([dropConnection](const FakeService::Request &) {
+        FakeService::Reply reply{500, "server trouble"};
+        reply.dropConnection = dropConnection;
+        return reply;
+    });
+    harness.addSite(QStringLiteral("a.test"), QStringLiteral(R"({"status":"ERROR"})"));
+    harness.selectRow(0);
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+    QVERIFY(box->text().startsWith(alertStart));
+    QVERIFY(box->text().endsWith(QStringLiteral("\n\nPlease contact us for more details.")));
+    QCOMPARE(box->parentWidget(), harness.app().mainWindow());
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QCOMPARE(roadLines(harness.console()), road);
+    QVERIFY(!platform::isSheetShown(harness.app().progressWindow()));
+    QCOMPARE(ProgressManager::shared().entries.value(0).status, QStringLiteral("success"));
+    QCOMPARE(ProgressManager::shared().entries.value(1).status, QStringLiteral("pending"));
+    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), QStringLiteral(R"({"status":"ERROR"})"));
+    QVERIFY(harness.form().reportScoreIndicator->isHidden());
+    box->buttons().constFirst()->click();
+}
+
+// The service still receives the same domain, but a "&" in it cannot add a
+// parameter of its own.
+void TstAnalysis::requestCarriesEncodedDomain()
+{
+    AppHarness harness;
+    harness.service().answerAll(200, Fresh.toUtf8());
+    harness.addSite(QStringLiteral("a.test/x&update=1&b=c+d"));
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    const auto fields = FakeService::formFields(harness.service().requests().value(0).body);
+    QCOMPARE(fields.value(QStringLiteral("domain")), QStringLiteral("a.test/x&update=1&b=c+d"));
+    QVERIFY(!fields.contains(QStringLiteral("update")));
+    QVERIFY(!fields.contains(QStringLiteral("b")));
+    QCOMPARE(fields.value(QStringLiteral("uuid")), Utils::getUUID());
+}
+
+void TstAnalysis::unusableAnswerIsStoredAndShowsNoData()
+{
+    AppHarness harness;
+    const QByteArray error = R"({"status":"ERROR","message":"busy"})";
+    harness.service().answerAll(200, error);
+    harness.addSite(QStringLiteral("a.test"));
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), QString::fromUtf8(error));
+    QTRY_VERIFY(!harness.form().noDataBox->isHidden());
+    QVERIFY(harness.form().reportScoreIndicator->isHidden());
+    QVERIFY(!AppHarness::visibleMessageBox());
+}
+
+void TstAnalysis::stepsFromTwoThreadsRunInOrder()
+{
+    AppHarness harness;
+    HostsController &controller = harness.controller();
+    QList<int> order;
+    bool allOnMain = true;
+    auto step = [&](int n) {
+        return [&, n] {
+            allOnMain = allOnMain && QThread::currentThread() == qApp->thread();
+            order << n;
+        };
+    };
+    controller.queueStep([&, step] {
+        order << 1;
+        QThread *other = QThread::create([&controller, step] {
+            for (int n = 4; n <= 6; ++n)
+                controller.queueStep(step(n));
+        });
+        other->start();
+        other->wait();
+        delete other;
+    });
+    controller.queueStep(step(2));
+    controller.queueStep(step(3));
+    QTRY_COMPARE(order.size(), 6);
+    QCOMPARE(order, (QList<int>{1, 2, 3, 4, 5, 6}));
+    QVERIFY(allOnMain);
+}
+
+void TstAnalysis::selectionWithoutUsableRowOnlyHidesBar()
+{
+    AppHarness harness;
+    harness.form().reportScoreIndicator->setHidden(false);
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("loadSiteData"),
+                                                       QVariantMap{{QStringLiteral("server"), QStringLiteral("-1")}});
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("loadSiteData"), QVariant(),
+                                                       QVariantMap{{QStringLiteral("server"), QStringLiteral("0")}});
+    QTest::qWait(100);
+    QVERIFY(harness.form().reportScoreIndicator->isHidden());
+    QCOMPARE(harness.consoleCount(QStringLiteral("parsing data...")), 0);
+    QCOMPARE(harness.service().requests().size(), 0);
+}
+
+QTEST_MAIN(TstAnalysis)
+#include "tst_analysis.moc"

@@ -1,0 +1,278 @@
+#include "support/AppHarness.h"
+
+#include "ui_MainWindowForm.h"
+
+#include "app/MainInterface.h"
+#include "platform/ImageView.h"
+#include "platform/TableView.h"
+#include "sites/AdvicesManager.h"
+#include "sites/HostsController.h"
+#include "ui/MainWindow.h"
+#include "ui/ScoreProgressBar.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+
+QString report(const QString &data)
+{
+    return QStringLiteral(R"({"status":"SUCCESS","data":%1})").arg(data);
+}
+
+QByteArray pngBytes(const QColor &colour)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QStringList competitorTexts(QWidget *container)
+{
+    QStringList texts;
+    for (auto *label : container->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        texts << QStringLiteral("%1@%2,%3").arg(label->text()).arg(label->x()).arg(label->y());
+    return texts;
+}
+
+} // namespace
+
+// The report header parser: every field, the score thresholds, what a later
+// report leaves alone, and the failure steps behind the analysis steps.
+class TstReportHeader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fields();
+    void scoreImage_data();
+    void scoreImage();
+    void laterReportKeepsMissingFields();
+    void competitors();
+    void thumbnail();
+    void failureSteps_data();
+    void failureSteps();
+    void fixtureReport();
+};
+
+void TstReportHeader::fields()
+{
+    AppHarness harness;
+    Ui::MainWindowForm &f = harness.form();
+    harness.controller().populateContent(report(QStringLiteral(R"({
+        "score": 87.5, "domain": "a.test", "generated_readable": "14 December 2026",
+        "alexa": {"rank": "1234"}, "moz_ose": {"domain_authority": 45, "external_link_equity": "1.2K", "links_to_url": "3,400"},
+        "mobile_speed": 87, "desktop_speed": 92.5, "semrush": {"rank": "-7", "competitors": []},
+        "advices": [{"type": "section", "title": "Overview"}]})")));
+    QCOMPARE(f.reportScore->text(), QStringLiteral("87.5"));
+    QCOMPARE(f.reportScoreIndicator->progress(), double(87.5f) / 100.0);
+    QVERIFY(!f.reportScoreIndicator->isHidden());
+    QCOMPARE(f.reportDomainName->text(), QStringLiteral("a.test"));
+    QCOMPARE(f.reportDate->text(), QStringLiteral("14 December 2026"));
+    QCOMPARE(f.alexaRank->text(), QStringLiteral("1234"));
+    QCOMPARE(f.domainAuthority->text(), QStringLiteral("45 /100"));
+    QCOMPARE(f.linksEquity->text(), QStringLiteral("1.2K"));
+    QCOMPARE(f.linksToUrl->text(), QStringLiteral("3,400"));
+    QCOMPARE(f.mobileSpeed->text(), QStringLiteral("87 / 100"));
+    QCOMPARE(f.desktopSpeed->text(), QStringLiteral("92.5 / 100"));
+    QCOMPARE(f.semRanking->text(), QStringLiteral("-7"));
+    QCOMPARE(AdvicesManager::shared().entries().size(), 1);
+    QCOMPARE(f.advicesTable->numberOfRows(), 1);
+    QCOMPARE(f.reportScoreImage->image().name(), QStringLiteral("score_good"));
+    // Service texts are never read as markup.
+    harness.controller().populateContent(report(QStringLiteral(R"({"domain": "<b>x</b>", "advices": []})")));
+    QCOMPARE(f.reportDomainName->textFormat(), Qt::PlainText);
+}
+
+void TstReportHeader::scoreImage_data()
+{
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("80") << "80" << "score_good";
+    QTest::newRow("79.9") << "79.9" << "score_medium";
+    QTest::newRow("50") << "50" << "score_medium";
+    QTest::newRow("49") << "49" << "score_bad";
+    QTest::newRow("missing") << "" << "score_bad";
+    QTest::newRow("a text") << "\"90\"" << "score_bad";
+}
+
+void TstReportHeader::scoreImage()
+{
+    QFETCH(QString, score);
+    QFETCH(QString, image);
+    AppHarness harness;
+    harness.form().reportScore->setText(QStringLiteral("previous"));
+    const QString key = score.isEmpty() ? QString() : QStringLiteral(R"("score": %1,)").arg(score);
+    harness.controller().populateContent(report(QStringLiteral(R"({%1 "advices": []})").arg(key)));
+    QCOMPARE(harness.form().reportScoreImage->image().name(), image);
+    if (score.isEmpty() || score.startsWith(QLatin1Char('"')))
+        QCOMPARE(harness.form().reportScore->text(), QStringLiteral("previous"));
+    else
+        QCOMPARE(harness.form().reportScore->text(), score);
+}
+
+void TstReportHeader::laterReportKeepsMissingFields()
+{
+    AppHarness harness;
+    Ui::MainWindowForm &f = harness.form();
+    HostsController &c = harness.controller();
+    c.populateContent(report(QStringLiteral(R"({"score": 60, "domain": "a.test", "alexa": {"rank": "10"},
+        "semrush": {"rank": "5", "competitors": [{"domain": "b.test", "rank": 3}]}, "advices": [{"type": "x"}]})")));
+    // Bad values count as missing; a report without "semrush" keeps the rows.
+    c.populateContent(report(QStringLiteral(R"({"domain": 12, "alexa": {"rank": "12abc"}, "advices": []})")));
+    QCOMPARE(f.reportDomainName->text(), QStringLiteral("a.test"));
+    QCOMPARE(f.alexaRank->text(), QStringLiteral("10"));
+    QCOMPARE(f.reportScore->text(), QStringLiteral("60"));
+    QCOMPARE(competitorTexts(f.semCompetitorsView).size(), 2);
+    // "semrush" without "competitors" removes the rows and adds none.
+    c.populateContent(report(QStringLiteral(R"({"semrush": {"rank": 9}, "advices": []})")));
+    QCOMPARE(competitorTexts(f.semCompetitorsView).size(), 0);
+    QCOMPARE(f.semRanking->text(), QStringLiteral("5"));
+    // An answer that stops before the advice list leaves list and table.
+    c.populateContent(report(QStringLiteral(R"({"advices": [{"type": "a"}, {"type": "b"}]})")));
+    c.populateContent(QStringLiteral(R"({"status":"SUCCESS"})"));
+    c.populateContent(QStringLiteral("not json"));
+    QCOMPARE(AdvicesManager::shared().entries().size(), 2);
+    QCOMPARE(f.advicesTable->numberOfRows(), 2);
+}
+
+void TstReportHeader::competitors()
+{
+    AppHarness harness;
+    QWidget *view = harness.form().semCompetitorsView;
+    harness.controller().populateContent(report(QStringLiteral(R"({"semrush": {"competitors": [
+        {"domain": "a.test", "rank": 12}, {"domain": "nope.test", "rank": "1"}, {"rank": 4},
+        {"domain": "b.test", "rank": 7.9}, {"domain": "c.test", "rank": 1}]}, "advices": []})")));
+    // Rows lie at 58, 40 and 22 from the container's bottom edge; invalid
+    // elements take no row position.
+    const int h = view->height();
+    auto top = [h](int bottomY) { return h - bottomY - 17; };
+    QCOMPARE(competitorTexts(view),
+             (QStringList{QStringLiteral("\u2022 a.test:@-2,%1").arg(top(58)), QStringLiteral("12@156,%1").arg(top(58)),
+                          QStringLiteral("\u2022 b.test:@-2,%1").arg(top(40)), QStringLiteral("7@156,%1").arg(top(40)),
+                          QStringLiteral("\u2022 c.test:@-2,%1").arg(top(22)), QStringLiteral("1@156,%1").arg(top(22))}));
+    for (auto *label : view->findChildren<QLabel *>())
+        QCOMPARE(label->size(), QSize(label->x() < 0 ? 154 : 166, 17));
+}
+
+void TstReportHeader::thumbnail()
+{
+    AppHarness harness;
+    platform::ImageView *thumb = harness.form().reportSiteThumbnail;
+    const QByteArray red = pngBytes(Qt::red);
+    QByteArray slowBody;
+    harness.service().setHandler([&](const FakeService::Request &request) {
+        FakeService::Reply reply{200, red, "image/png"};
+        reply.hang = request.path == "/slow.png";
+        return reply;
+    });
+    const QString address = harness.service().baseUrl().toString() + QStringLiteral("/thumb.png");
+
+    // An empty inline image: the placeholder at once, the picture later.
+    harness.controller().populateContent(
+        report(QStringLiteral(R"({"thumb_desktop": "", "thumbnail": "%1", "advices": []})").arg(address)));
+    QCOMPARE(thumb->image().name(), QStringLiteral("plaeholder"));
+    QTRY_VERIFY(thumb->image().name().isEmpty() && !thumb->image().isNull());
+
+    // Inline base64 with line breaks decodes, and "thumbnail" is not fetched.
+    harness.service().clearRequests();
+    QString base64 = QString::fromLatin1(pngBytes(Qt::blue).toBase64());
+    base64.insert(10, QStringLiteral("\\n"));
+    harness.controller().populateContent(
+        report(QStringLiteral(R"({"thumb_desktop": "%1", "thumbnail": "%2", "advices": []})").arg(base64, address)));
+    QVERIFY(!thumb->image().isNull());
+    QVERIFY(thumb->image().name().isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(harness.service().requests().size(), 0);
+
+    // Only web addresses are fetched: a file address leaves the placeholder.
+    harness.controller().populateContent(report(QStringLiteral("{\"thumbnail\": \"file:///etc/hostname\", \"advices\": []}")));
+    QTest::qWait(200);
+    QCOMPARE(thumb->image().name(), QStringLiteral("plaeholder"));
+}
+
+void TstReportHeader::failureSteps_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("tail");
+    QTest::addColumn<bool>("readAlert");
+    QTest::addColumn<bool>("noData");
+    QTest::newRow("empty data") << report(QStringLiteral("{}")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << false;
+    QTest::newRow("data a number") << report(QStringLiteral("3")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << false;
+    QTest::newRow("advices an object") << report(QStringLiteral(R"({"score": 10, "advices": {}})"))
+                                       << QStringList{"das ende!!!", "pd3", "pd4"} << true << false;
+    QTest::newRow("status ERROR") << QStringLiteral(R"({"status":"ERROR"})") << QStringList{"das ende!!!"} << false << true;
+    QTest::newRow("no status") << QStringLiteral(R"({"data":{}})") << QStringList{"das ende!!!"} << false << true;
+}
+
+// Problems found while parsing are queued behind every step of the road.
+void TstReportHeader::failureSteps()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, tail);
+    QFETCH(bool, readAlert);
+    QFETCH(bool, noData);
+    AppHarness harness;
+    harness.service().answerAll(200, answer.toUtf8());
+    AdvicesManager::shared().setEntries(QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("x")}}});
+    harness.addSite(QStringLiteral("a.test"));
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    const QStringList console = harness.console();
+    const int end = int(console.indexOf(QStringLiteral("das ende!!!")));
+    QStringList after;
+    for (const QString &line : console.mid(end)) {
+        if (line == QLatin1String("das ende!!!") || line.startsWith(QLatin1String("pd")))
+            after << line;
+    }
+    QCOMPARE(after, tail);
+    if (readAlert) {
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+        QCOMPARE(box->text(), QStringLiteral("Unable to read site data.\nPlease contact us for more details."));
+        box->buttons().constFirst()->click();
+    } else {
+        QVERIFY(!AppHarness::visibleMessageBox());
+    }
+    QTRY_COMPARE(!harness.form().noDataBox->isHidden(), noData);
+    QCOMPARE(harness.form().reportScoreIndicator->isHidden(), noData);
+    const int expectedRows = tail.contains(QStringLiteral("pd3")) ? 0 : 1;
+    QCOMPARE(AdvicesManager::shared().entries().size(), expectedRows);
+}
+
+// The report kept with the tests exercises every header field and every
+// text cell; the window is grabbed for a look.
+void TstReportHeader::fixtureReport()
+{
+    AppHarness harness;
+    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    harness.service().answerAll(200, file.readAll());
+    harness.addSite(QStringLiteral("vantrel-demo.test"));
+    harness.addSite(QStringLiteral("blog.example.test"));
+    harness.addSite(QStringLiteral("shop.example.test"));
+    harness.app().mainWindow()->resize(1320, 900);
+    harness.selectRow(2);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QTRY_VERIFY(!harness.form().reportSiteThumbnail->image().isNull());
+    QVERIFY(harness.form().noDataBox->isHidden());
+    QVERIFY(harness.form().advicesTable->numberOfRows() > 10);
+    QTest::qWait(700); // the score bar's fill animation
+    QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS));
+    QVERIFY(harness.app().mainWindow()->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/main_window_report.png")));
+}
+
+QTEST_MAIN(TstReportHeader)
+#include "tst_reportheader.moc"
