@@ -268,7 +268,7 @@ void HostsController::parseData(const QString &domain, bool update)
 
 void HostsController::queueStoredAnswerSteps(const QString &answer)
 {
-    queueLoggedStep(QStringLiteral("reloaded progress 1"), [this] { completeReceivingStep(); });
+    queueStep([this] { completeReceivingStep(); });
     queueLoggedStep(QStringLiteral("started populate data"), [this, answer] { populateFromCache(answer); });
     queueLoggedStep(QStringLiteral("refresh data 1"), [this] { completeReportSteps(); });
     queueStep([this] { closeProgressWindow(QStringLiteral("near the end")); });
@@ -281,7 +281,7 @@ void HostsController::handleAnalysisResponse(const std::optional<QByteArray> &da
                                              const std::optional<platform::UrlResponse> &response,
                                              const std::optional<QString> &error, int index)
 {
-    queueLoggedStep(QStringLiteral("reloaded progress 1"), [this] { completeReceivingStep(); });
+    queueStep([this] { completeReceivingStep(); });
     if (!data || error) {
         platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
         queueStep([this] { closeProgressWindow(QStringLiteral("dead error 1")); });
@@ -321,6 +321,7 @@ void HostsController::completeReceivingStep()
     ProgressManager::shared().setStatus(0, QStringLiteral("success"));
     if (progressTable)
         progressTable->reloadData();
+    platform::consoleLog(QStringLiteral("reloaded progress 1"));
 }
 
 void HostsController::populateFromCache(const QString &answer)

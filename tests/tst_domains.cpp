@@ -1,4 +1,7 @@
 #include "support/AppHarness.h"
+#include "support/UrlOpenRecorder.h"
+
+#include "BuildConfig.h"
 
 #include "ui_MainWindowForm.h"
 
@@ -36,6 +39,8 @@ private slots:
     void refusals();
     void cancelKeepsNothing();
     void deleteAsksFirst();
+    void undoFollowsStoreChanges();
+    void helpOpensProductSite();
 
 private:
     static QStringList listedDomains(AppHarness &harness);
@@ -240,6 +245,30 @@ void TstDomains::deleteAsksFirst()
     harness.controller().deleteDomain();
     QCOMPARE(question, QStringLiteral("Are you sure?|This will delete this domain from the list."));
     QCOMPARE(listedDomains(harness), QStringList{"b.test"});
+}
+
+// Edit > Undo takes back the last change of the store, and the list follows.
+void TstDomains::undoFollowsStoreChanges()
+{
+    AppHarness harness;
+    // Changes made in one pass of the event loop are one undo step.
+    harness.addSite(QStringLiteral("a.test"));
+    QTest::qWait(10);
+    harness.addSite(QStringLiteral("b.test"));
+    QTest::qWait(10);
+    harness.form().actionUndo->trigger();
+    QCOMPARE(listedDomains(harness), QStringList{"a.test"});
+    harness.form().actionRedo->trigger();
+    QCOMPARE(listedDomains(harness), (QStringList{"a.test", "b.test"}));
+}
+
+void TstDomains::helpOpensProductSite()
+{
+    AppHarness harness;
+    UrlOpenRecorder opened;
+    QTest::mouseClick(harness.form().helpButton, Qt::LeftButton);
+    QCOMPARE(opened.lastOpened(), QUrl(QStringLiteral("https://") + QString::fromUtf8(BuildConfig::productSite) + "/"));
+    QCOMPARE(harness.consoleCount(QStringLiteral("ok")), 1);
 }
 
 QTEST_MAIN(TstDomains)
