@@ -14,6 +14,7 @@ struct SheetState
     QPointer<QWidget> parent;
     std::function<void(int)> completion;
     QMetaObject::Connection finishedConnection;
+    QMetaObject::Connection destroyedConnection;
 };
 
 QHash<const QWidget *, SheetState> &shownSheets()
@@ -40,6 +41,7 @@ void finish(const QWidget *sheet, int response)
     SheetState state = std::move(it.value());
     shownSheets().erase(it);
     QObject::disconnect(state.finishedConnection);
+    QObject::disconnect(state.destroyedConnection);
     if (state.completion)
         state.completion(response);
 }
@@ -50,7 +52,7 @@ void beginSheet(QWidget *parent, QWidget *sheet, std::function<void(int)> comple
 {
     if (!sheet || isSheetShown(sheet))
         return;
-    SheetState state{parent, std::move(completion), {}};
+    SheetState state{parent, std::move(completion), {}, {}};
     if (parent && sheet->parentWidget() != parent)
         sheet->setParent(parent, sheet->windowFlags() | Qt::Dialog);
     sheet->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
@@ -59,6 +61,9 @@ void beginSheet(QWidget *parent, QWidget *sheet, std::function<void(int)> comple
         state.finishedConnection =
             QObject::connect(dialog, &QDialog::finished, dialog, [dialog](int result) { finish(dialog, result); });
     }
+    // A sheet destroyed while shown ends without its completion, which may
+    // belong to an object that is going away with it.
+    state.destroyedConnection = QObject::connect(sheet, &QObject::destroyed, [sheet] { shownSheets().remove(sheet); });
     shownSheets().insert(sheet, std::move(state));
     if (parent)
         centreOn(sheet, parent);

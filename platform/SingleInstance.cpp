@@ -3,10 +3,12 @@
 #include "BuildConfig.h"
 #include "platform/Console.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <unistd.h>
 
 namespace platform {
@@ -21,7 +23,12 @@ const int lockTimeoutMs = 5000;
 
 QString SingleInstance::defaultName()
 {
-    return QString::fromUtf8(BuildConfig::applicationId) + QLatin1Char('-') + QString::number(::getuid());
+    // What must not be shared is the store, so one instance per data folder
+    // (and per user): a run with another data folder is another instance.
+    const QByteArray dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toUtf8();
+    const QByteArray digest = QCryptographicHash::hash(dataFolder, QCryptographicHash::Sha256).toHex().left(12);
+    return QString::fromUtf8(BuildConfig::applicationId) + QLatin1Char('-') + QString::number(::getuid()) +
+           QLatin1Char('-') + QString::fromLatin1(digest);
 }
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent), m_name(name) {}

@@ -15,7 +15,8 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // The socket name for this application and the current user.
+    // The socket name for this application, the current user and the data
+    // folder that holds the store.
     static QString defaultName();
 
     explicit SingleInstance(const QString &name = defaultName(), QObject *parent = nullptr);

@@ -25,9 +25,26 @@ bool isWebAddress(const QUrl &url)
 // caller gets the status code and the body, as with any other answer.
 bool isHttpStatusError(QNetworkReply::NetworkError error)
 {
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-           (error >= QNetworkReply::ProtocolInvalidOperationError && error <= QNetworkReply::UnknownServerError) ||
-           error == QNetworkReply::ProtocolInvalidOperationError;
+    switch (error) {
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        // Everything else (a broken or cut transfer among them) means the
+        // body cannot be trusted.
+        return false;
+    }
 }
 
 } // namespace
@@ -63,11 +80,19 @@ UrlLoader::UrlLoader()
 UrlLoader::~UrlLoader()
 {
     QNetworkAccessManager *manager = m_manager;
-    // The manager and its replies belong to the loader's thread: delete them there.
-    QMetaObject::invokeMethod(manager, [manager] { delete manager; }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-    delete m_thread;
+    // The manager and its replies belong to the loader's thread: delete them
+    // there, then let the thread end.
+    QMetaObject::invokeMethod(
+        manager,
+        [manager] {
+            delete manager;
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    // A completion may be waiting for the main thread, which is going away:
+    // rather than wait for each other for ever, leave the thread to the exit.
+    if (m_thread->wait(3000))
+        delete m_thread;
 }
 
 void UrlLoader::shutdown()

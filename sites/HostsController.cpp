@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,6 +45,8 @@ const char *const LoadSiteData = "loadSiteData";
 constexpr int AnalysisTimeoutMs = 120 * 1000;
 const char *const ContactUs = "\n\nPlease contact us for more details.";
 
+// Requests that choose no time-out of their own get the usual 60 seconds, so
+// a stalled transfer never keeps the progress sheet up for good.
 constexpr int DefaultTimeoutMs = 60 * 1000;
 
 void setTextIfString(QLabel *field, const QJsonValue &value)
@@ -96,6 +99,29 @@ void logUnexpectedStatus(const platform::UrlResponse &response)
     platform::consoleLog(QStringLiteral("response = ") + response.description());
 }
 
+// The host of a typed web address, as typed: Qt folds a host to lower case,
+// but the stored domain keeps the user's case. Nothing when the text does
+// not parse as an address with a host.
+std::optional<QString> hostAsTyped(const QString &text)
+{
+    const QUrl url(text);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    const qsizetype start = text.indexOf(QLatin1String("://"));
+    if (start >= 0) {
+        static const QRegularExpression authorityEnd(QStringLiteral("[/?#]"));
+        QString authority = text.mid(start + 3);
+        authority.truncate(authority.indexOf(authorityEnd) < 0 ? authority.size() : authority.indexOf(authorityEnd));
+        authority = authority.mid(authority.lastIndexOf(QLatin1Char('@')) + 1);
+        const qsizetype colon = authority.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0 && !authority.contains(QLatin1Char(']')))
+            authority.truncate(colon);
+        if (authority.compare(url.host(), Qt::CaseInsensitive) == 0)
+            return authority;
+    }
+    return url.host();
+}
+
 QString printedPointer(const QObject *object)
 {
     if (!object)
@@ -129,36 +155,42 @@ HostsController::~HostsController()
 
 void HostsController::queueStep(std::function<void()> step)
 {
-    QPointer<HostsController> self(this);
-    m_serialQueue.async([self, step = std::move(step)] {
-        if (self)
-            self->runStepOnMain(step);
-    });
+    queueSteps({Step{QString(), std::move(step)}});
 }
 
 void HostsController::queueLoggedStep(const QString &consoleText, std::function<void()> step)
 {
+    queueSteps({Step{consoleText, std::move(step)}});
+}
+
+void HostsController::queueSteps(QList<Step> steps)
+{
     QPointer<HostsController> self(this);
-    m_serialQueue.async([self, consoleText, step = std::move(step)] {
-        if (self)
-            self->runLoggedStepOnMain(consoleText, step);
+    m_serialQueue.async([self, steps = std::move(steps)] {
+        for (const Step &step : steps) {
+            if (step.consoleText.isEmpty())
+                runStepOnMain(self, step.body);
+            else
+                runLoggedStepOnMain(self, step.consoleText, step.body);
+        }
     });
 }
 
-void HostsController::runStepOnMain(const std::function<void()> &step)
+void HostsController::runStepOnMain(const QPointer<HostsController> &controller, const std::function<void()> &step)
 {
-    // The controller may be gone by the time the main thread takes the step.
-    QPointer<HostsController> self(this);
-    platform::runOnMainSync([self, &step] {
-        if (self)
+    // The controller is only looked at on the main thread, where it is
+    // destroyed, so the check cannot race with its destruction.
+    platform::runOnMainSync([&controller, &step] {
+        if (controller)
             step();
     });
 }
 
-void HostsController::runLoggedStepOnMain(const QString &consoleText, const std::function<void()> &step)
+void HostsController::runLoggedStepOnMain(const QPointer<HostsController> &controller, const QString &consoleText,
+                                          const std::function<void()> &step)
 {
     platform::consoleLog(consoleText);
-    runStepOnMain(step);
+    runStepOnMain(controller, step);
 }
 
 // ---- Actions ----------------------------------------------------------------
@@ -268,39 +300,39 @@ void HostsController::parseData(const QString &domain, bool update)
 
 void HostsController::queueStoredAnswerSteps(const QString &answer)
 {
-    queueStep([this] { completeReceivingStep(); });
-    queueLoggedStep(QStringLiteral("started populate data"), [this, answer] { populateFromCache(answer); });
-    queueLoggedStep(QStringLiteral("refresh data 1"), [this] { completeReportSteps(); });
-    queueStep([this] { closeProgressWindow(QStringLiteral("near the end")); });
-    queueLoggedStep(QStringLiteral("almost there..."), [this] { revealReport(); });
-    queueLoggedStep(QStringLiteral("das ende!!!"), [this] { finishAnalysis(); });
+    queueSteps({{QString(), [this] { completeReceivingStep(); }},
+                {QStringLiteral("started populate data"), [this, answer] { populateFromCache(answer); }},
+                {QStringLiteral("refresh data 1"), [this] { completeReportSteps(); }},
+                {QString(), [this] { closeProgressWindow(QStringLiteral("near the end")); }},
+                {QStringLiteral("almost there..."), [this] { revealReport(); }},
+                {QStringLiteral("das ende!!!"), [this] { finishAnalysis(); }}});
 }
 
-// Runs on the loader's thread: it only prints and queues steps.
+// Runs on the loader's thread: it only prints and queues steps, all of them in
+// one go.
 void HostsController::handleAnalysisResponse(const std::optional<QByteArray> &data,
                                              const std::optional<platform::UrlResponse> &response,
                                              const std::optional<QString> &error, int index)
 {
-    queueStep([this] { completeReceivingStep(); });
+    QList<Step> steps{{QString(), [this] { completeReceivingStep(); }}};
     if (!data || error) {
         platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
-        queueStep([this] { closeProgressWindow(QStringLiteral("dead error 1")); });
-        queueLoggedStep(QStringLiteral("network error dead 1"), [this, error] { showNetworkError(error); });
-        return;
-    }
-    if (response && response->statusCode != 200) {
+        steps.append({QString(), [this] { closeProgressWindow(QStringLiteral("dead error 1")); }});
+        steps.append({QStringLiteral("network error dead 1"), [this, error] { showNetworkError(error); }});
+    } else if (response && response->statusCode != 200) {
         logUnexpectedStatus(*response);
         const platform::UrlResponse failed = *response;
-        queueStep([this] { closeProgressWindow(QStringLiteral("http error 1")); });
-        queueLoggedStep(QStringLiteral("http error 1 message"), [this, failed] { showHttpError(failed); });
-        return;
+        steps.append({QString(), [this] { closeProgressWindow(QStringLiteral("http error 1")); }});
+        steps.append({QStringLiteral("http error 1 message"), [this, failed] { showHttpError(failed); }});
+    } else {
+        const QByteArray body = *data;
+        steps.append({QStringLiteral("started populate data"), [this, body, index] { storeAndPopulate(body, index); }});
+        steps.append({QStringLiteral("refresh data 1"), [this] { completeReportSteps(); }});
+        steps.append({QString(), [this] { closeProgressWindow(QStringLiteral("near the end")); }});
+        steps.append({QStringLiteral("almost there..."), [this] { revealReport(); }});
+        steps.append({QStringLiteral("das ende!!!"), [this] { finishAnalysis(); }});
     }
-    const QByteArray body = *data;
-    queueLoggedStep(QStringLiteral("started populate data"), [this, body, index] { storeAndPopulate(body, index); });
-    queueLoggedStep(QStringLiteral("refresh data 1"), [this] { completeReportSteps(); });
-    queueStep([this] { closeProgressWindow(QStringLiteral("near the end")); });
-    queueLoggedStep(QStringLiteral("almost there..."), [this] { revealReport(); });
-    queueLoggedStep(QStringLiteral("das ende!!!"), [this] { finishAnalysis(); });
+    queueSteps(std::move(steps));
 }
 
 void HostsController::showProgressWindow()
@@ -444,8 +476,8 @@ void HostsController::populateContent(const QString &answer)
 
 void HostsController::queueReadError(const QString &closeText, const QString &alertText)
 {
-    queueStep([this, closeText] { closeProgressWindow(closeText); });
-    queueLoggedStep(alertText, [this] { showReadError(); });
+    queueSteps({{QString(), [this, closeText] { closeProgressWindow(closeText); }},
+                {alertText, [this] { showReadError(); }}});
 }
 
 // Fills every header field that the report carries; a field whose key is
@@ -535,8 +567,12 @@ void HostsController::populateCompetitors(const QJsonValue &competitors)
         return;
     for (QWidget *child : semCompetitorsView->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         delete child;
+    const QJsonArray elements = competitors.toArray();
+    // Only an array made wholly of objects gives rows.
+    if (!std::all_of(elements.begin(), elements.end(), [](const QJsonValue &v) { return v.isObject(); }))
+        return;
     int row = 0;
-    for (const QJsonValue &element : competitors.toArray()) {
+    for (const QJsonValue &element : elements) {
         const QJsonObject competitor = element.toObject();
         const QJsonValue domain = competitor.value(QStringLiteral("domain"));
         const QJsonValue rank = competitor.value(QStringLiteral("rank"));
@@ -546,8 +582,10 @@ void HostsController::populateCompetitors(const QJsonValue &competitors)
         const int top = semCompetitorsView->height() - bottomY - 17;
         makeCompetitorLabel(semCompetitorsView, QRect(-2, top, 154, 17),
                             QStringLiteral("\u2022 ") + platform::printedText(domain) + QStringLiteral(":"));
+        // The whole part in decimal, without a conversion that a huge rank
+        // would overflow; adding 0 turns a negative zero into 0.
         makeCompetitorLabel(semCompetitorsView, QRect(156, top, 166, 17),
-                            QString::number(qint64(std::trunc(rank.toDouble()))));
+                            QString::number(std::trunc(rank.toDouble()) + 0.0, 'f', 0));
         ++row;
     }
 }
@@ -569,6 +607,7 @@ void HostsController::getDataFromUrl(const QUrl &url, platform::UrlCompletion co
         reportSiteThumbnail->setImage(platform::imageNamed(QStringLiteral("plaeholder")));
     platform::UrlRequest request;
     request.url = url;
+    request.timeoutMs = DefaultTimeoutMs;
     platform::UrlLoader::shared().dataTask(request, [completion](const auto &data, const auto &response, const auto &error) {
         platform::consoleLog(QStringLiteral("descarcare...."));
         completion(data, response, error);
@@ -668,17 +707,16 @@ void HostsController::handlePdfDownload(const std::optional<QByteArray> &data,
                                         const std::optional<platform::UrlResponse> &response,
                                         const std::optional<QString> &error, const QString &domain)
 {
-    queueStep([this] { completePdfSteps(); });
+    QList<Step> steps{{QString(), [this] { completePdfSteps(); }}};
     if (!data || error) {
         platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
-        return;
-    }
-    if (response && response->statusCode != 200) {
+    } else if (response && response->statusCode != 200) {
         logUnexpectedStatus(*response);
-        return;
+    } else {
+        const QByteArray pdf = *data;
+        steps.append({QString(), [this, domain, pdf] { showSavePanel(domain, pdf); }});
     }
-    const QByteArray pdf = *data;
-    queueStep([this, domain, pdf] { showSavePanel(domain, pdf); });
+    queueSteps(std::move(steps));
 }
 
 void HostsController::completePdfSteps()
@@ -764,9 +802,8 @@ void HostsController::saveDomain()
                 QStringLiteral("Vantrel will only analyze the home page. Everything else will be ignored"),
                 QStringLiteral("Do you wish to continue with the analysis?")))
             return;
-        const QUrl url(text);
-        if (url.isValid() && !url.host().isEmpty())
-            text = url.host();
+        if (const std::optional<QString> host = hostAsTyped(text))
+            text = *host;
     }
     text = normalizedDomain(text);
 
@@ -785,9 +822,10 @@ void HostsController::saveDomain()
 
     hosts.addEntry(text);
     const int row = hosts.getEntryByName(text);
-    queueStep([this] { closeDomainWindow(); });
+    QList<Step> steps{{QString(), [this] { closeDomainWindow(); }}};
     if (row >= 0)
-        queueStep([this, row] { selectDomainRow(row); });
+        steps.append({QString(), [this, row] { selectDomainRow(row); }});
+    queueSteps(std::move(steps));
 }
 
 void HostsController::domainSheetEnded()
@@ -807,8 +845,14 @@ void HostsController::closeDomainWindow()
 
 void HostsController::selectDomainRow(int row)
 {
-    if (domainsTable)
-        domainsTable->selectRowIndexes(row);
+    if (!domainsTable)
+        return;
+    // The new site may take the row that was selected before it was added;
+    // selecting that row again would change nothing and leave the new site
+    // unanalysed, so the selection is cleared first.
+    if (domainsTable->selectedRow() == row)
+        domainsTable->deselectAll();
+    domainsTable->selectRowIndexes(row);
 }
 
 void HostsController::deleteDomain()

@@ -3,6 +3,7 @@
 #include "platform/SerialQueue.h"
 #include "platform/UrlLoader.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -85,14 +86,28 @@ public:
     void getDataFromUrl(const QUrl &url, platform::UrlCompletion completion);
     void savePdfFile(const QString &domain);
 
+    // A visible step of a long operation, with the console line printed
+    // before it runs (none when empty).
+    struct Step
+    {
+        QString consoleText;
+        std::function<void()> body;
+    };
+
     // Queues a step: it runs on the main thread after every step queued
     // before it has finished there, whichever thread queued it.
     void queueStep(std::function<void()> step);
     void queueLoggedStep(const QString &consoleText, std::function<void()> step);
+    // Queues several steps in one go: none of them runs before all of them
+    // are queued, so steps that they queue in turn come after the last one.
+    void queueSteps(QList<Step> steps);
 
 private:
-    void runStepOnMain(const std::function<void()> &step);
-    void runLoggedStepOnMain(const QString &consoleText, const std::function<void()> &step);
+    // Bodies of the queue's work items, run on its thread. They hold the
+    // controller only weakly, as it may go away while they wait.
+    static void runStepOnMain(const QPointer<HostsController> &controller, const std::function<void()> &step);
+    static void runLoggedStepOnMain(const QPointer<HostsController> &controller, const QString &consoleText,
+                                    const std::function<void()> &step);
 
     // Steps of an analysis.
     void showProgressWindow();

@@ -40,6 +40,7 @@ private slots:
     void cancelKeepsNothing();
     void deleteAsksFirst();
     void undoFollowsStoreChanges();
+    void addedSiteTakingSelectedRowIsAnalysed();
     void helpOpensProductSite();
 
 private:
@@ -145,32 +146,34 @@ void TstDomains::addNormalises()
 
 void TstDomains::webAddressQuestion_data()
 {
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("added");
-    QTest::newRow("OK") << "OK" << true;
-    QTest::newRow("Cancel") << "Cancel" << false;
+    QTest::addColumn<QString>("added");
+    QTest::newRow("OK") << "http://www.example.test/blog/" << "OK" << "example.test";
+    QTest::newRow("Cancel") << "http://www.example.test/blog/" << "Cancel" << "";
+    QTest::newRow("host keeps its case, port dropped") << "https://www.Example.test:8080/a/" << "OK" << "Example.test";
 }
 
 void TstDomains::webAddressQuestion()
 {
+    QFETCH(QString, typed);
     QFETCH(QString, button);
-    QFETCH(bool, added);
+    QFETCH(QString, added);
     AppHarness harness;
     harness.service().answerAll(200, R"({"status":"SUCCESS","data":{"score":50,"advices":[]}})");
     QString question;
     AppHarness::clickLater(button, &question);
-    typeAndSave(harness, QStringLiteral("http://www.example.test/blog/"));
+    typeAndSave(harness, typed);
     QCOMPARE(question, QStringLiteral("Vantrel will only analyze the home page. Everything else will be ignored|"
                                       "Do you wish to continue with the analysis?"));
     QDialog *sheet = harness.app().domainWindow();
-    if (added) {
+    if (!added.isEmpty()) {
         QTRY_VERIFY(!sheet->isVisible());
-        QCOMPARE(HostsManager::shared().getEntryByName(QStringLiteral("example.test")), 0);
+        QCOMPARE(HostsManager::shared().getEntryByName(added), 0);
         QVERIFY(harness.waitForAnalysisEnd());
     } else {
         QVERIFY(sheet->isVisible());
-        QCOMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("domainName"))->text(),
-                 QStringLiteral("http://www.example.test/blog/"));
+        QCOMPARE(sheet->findChild<QLineEdit *>(QStringLiteral("domainName"))->text(), typed);
         QCOMPARE(HostsManager::shared().countEntries(), 0);
     }
 }
@@ -260,6 +263,21 @@ void TstDomains::undoFollowsStoreChanges()
     QCOMPARE(listedDomains(harness), QStringList{"a.test"});
     harness.form().actionRedo->trigger();
     QCOMPARE(listedDomains(harness), (QStringList{"a.test", "b.test"}));
+}
+
+// The new site sorts into the row that is selected: it is still selected
+// anew, so its own analysis starts.
+void TstDomains::addedSiteTakingSelectedRowIsAnalysed()
+{
+    AppHarness harness;
+    harness.service().answerAll(200, R"({"status":"SUCCESS","data":{"score":50,"advices":[]}})");
+    harness.addSite(QStringLiteral("b.test"));
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    typeAndSave(harness, QStringLiteral("a.test"));
+    QVERIFY(harness.waitForAnalysisEnd(2));
+    QCOMPARE(harness.form().domainsTable->selectedRow(), 0);
+    QCOMPARE(FakeService::formFields(harness.service().requests().value(1).body).value("domain"), QStringLiteral("a.test"));
 }
 
 void TstDomains::helpOpensProductSite()

@@ -118,6 +118,15 @@ void TstPlatform::sheetCompletionRunsOnce()
     sheet.reject();
     QCOMPARE(calls, 2);
     QVERIFY(!isSheetShown(&sheet));
+
+    // A sheet destroyed while shown is forgotten without its completion.
+    auto *doomed = new QDialog;
+    beginSheet(&window, doomed, [&](int) { ++calls; });
+    QVERIFY(isSheetShown(doomed));
+    const QWidget *address = doomed;
+    delete doomed;
+    QVERIFY(!isSheetShown(address));
+    QCOMPARE(calls, 2);
 }
 
 void TstPlatform::jsonFragments_data()
@@ -232,7 +241,9 @@ void TstPlatform::urlLoaderTimesOut()
 {
     FakeService service;
     QVERIFY(service.listen());
-    service.setHandler([](const FakeService::Request &) { return FakeService::Reply{200, {}, {}, true}; });
+    FakeService::Reply silent;
+    silent.hang = true;
+    service.setHandler([silent](const FakeService::Request &) { return silent; });
     UrlRequest request;
     request.url = service.baseUrl();
     request.timeoutMs = 300;
@@ -246,12 +257,23 @@ void TstPlatform::urlLoaderTimesOut()
     QVERIFY(!refused.data);
     QVERIFY(refused.error);
 
-    // Nothing listening: a network error, no data.
-    service.setHandler([](const FakeService::Request &) { return FakeService::Reply{200, {}, {}, false, true}; });
+    // A transfer that breaks off inside the body is a failure, not an answer.
+    FakeService::Reply broken;
+    broken.raw = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly the start";
+    service.setHandler([broken](const FakeService::Request &) { return broken; });
     request.url = service.baseUrl();
-    const Outcome dropped = load(request);
-    QVERIFY(!dropped.data);
-    QVERIFY(dropped.error);
+    const Outcome corrupt = load(request);
+    QVERIFY(!corrupt.data);
+    QVERIFY(corrupt.error);
+
+    // The connection closed without an answer: a network error, no data.
+    FakeService::Reply dropped;
+    dropped.dropConnection = true;
+    service.setHandler([dropped](const FakeService::Request &) { return dropped; });
+    request.url = service.baseUrl();
+    const Outcome closed = load(request);
+    QVERIFY(!closed.data);
+    QVERIFY(closed.error);
 }
 
 QTEST_MAIN(TstPlatform)

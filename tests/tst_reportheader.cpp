@@ -165,6 +165,15 @@ void TstReportHeader::competitors()
                           QStringLiteral("\u2022 c.test:@-2,%1").arg(top(22)), QStringLiteral("1@156,%1").arg(top(22))}));
     for (auto *label : view->findChildren<QLabel *>())
         QCOMPARE(label->size(), QSize(label->x() < 0 ? 154 : 166, 17));
+
+    // A huge rank shows its whole digits; an array that is not made wholly
+    // of objects gives no rows.
+    harness.controller().populateContent(report(QStringLiteral(
+        R"({"semrush": {"competitors": [{"domain": "big.test", "rank": 1e20}]}, "advices": []})")));
+    QCOMPARE(competitorTexts(view).value(1), QStringLiteral("100000000000000000000@156,%1").arg(top(58)));
+    harness.controller().populateContent(report(QStringLiteral(
+        R"({"semrush": {"competitors": [{"domain": "a.test", "rank": 1}, "b.test"]}, "advices": []})")));
+    QCOMPARE(competitorTexts(view), QStringList());
 }
 
 void TstReportHeader::thumbnail()

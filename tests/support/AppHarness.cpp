@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 AppHarness::AppHarness()
 {
@@ -107,7 +108,14 @@ void AppHarness::clickLater(const QString &buttonText, QString *seen)
 {
     auto *timer = new QTimer;
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonText, seen] {
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, buttonText, seen, ticks] {
+        // Gives up after five seconds, so a box that never came cannot be
+        // answered in a later test.
+        if (++*ticks > 250) {
+            timer->deleteLater();
+            return;
+        }
         QMessageBox *box = visibleMessageBox();
         if (!box)
             return;

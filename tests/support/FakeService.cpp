@@ -82,6 +82,11 @@ void FakeService::onReadyRead(QTcpSocket *socket)
             socket->abort();
             return;
         }
+        if (!reply.raw.isEmpty()) {
+            socket->write(reply.raw);
+            socket->disconnectFromHost();
+            return;
+        }
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
         answer += "Content-Type: " + reply.contentType + "\r\n";
         answer += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

@@ -24,11 +24,16 @@ public:
     };
     struct Reply
     {
+        Reply(int status = 200, QByteArray body = {}, QByteArray contentType = "application/json")
+            : status(status), body(std::move(body)), contentType(std::move(contentType))
+        {
+        }
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
         bool hang = false;         // never answer (for time-outs)
         bool dropConnection = false; // close without answering
+        QByteArray raw;              // when set, sent as it is instead of a built answer
     };
     using Handler = std::function<Reply(const Request &)>;
 
