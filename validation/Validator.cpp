@@ -2,6 +2,7 @@
 
 #include "platform/Alert.h"
 #include "platform/PrintedText.h"
+#include "platform/Whitespace.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
@@ -108,12 +109,9 @@ bool containsMatch(Pattern which, const QString &text)
 
 // ---- Characters and lengths -------------------------------------------------
 
-// General category Z, tab, U+000A to U+000D and U+0085. Every such character
-// lies in the BMP, so UTF-16 units can be tested one by one.
-bool isWhitespaceOrNewline(char16_t unit)
-{
-    return unit == u'\t' || (unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || (U_GET_GC_MASK(unit) & U_GC_Z_MASK);
-}
+// Every whitespace-or-newline character lies in the BMP, so UTF-16 units can
+// be tested one by one.
+using platform::isWhitespaceOrNewline;
 
 bool containsWhitespaceOrNewline(const QString &text)
 {
