@@ -34,7 +34,6 @@ public:
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     AppDelegate *appDelegate() const { return m_appDelegate; }
     HostsController *hostsController() const { return m_hostsController; }
-    HostsTableHelper *hostsTableHelper() const { return m_hostsTableHelper; }
     ProgressPanel *progressWindow() const { return m_progressWindow; }
     QDialog *domainWindow() const { return m_domainWindow; }
     Ui::MainWindowForm *form() const { return m_form.get(); }

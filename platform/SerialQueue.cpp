@@ -13,7 +13,6 @@ struct SerialQueue::State
 {
     std::mutex mutex;
     std::condition_variable wake;
-    std::condition_variable idle;
     std::deque<std::function<void()>> items;
     bool busy = false;
     bool stopping = false;
@@ -56,12 +55,6 @@ void SerialQueue::async(std::function<void()> work)
     m_state->wake.notify_one();
 }
 
-void SerialQueue::drain()
-{
-    std::unique_lock<std::mutex> lock(m_state->mutex);
-    m_state->idle.wait(lock, [this] { return m_state->stopping || (m_state->items.empty() && !m_state->busy); });
-}
-
 void SerialQueue::runLoop(std::shared_ptr<State> state)
 {
     std::unique_lock<std::mutex> lock(state->mutex);
@@ -77,10 +70,7 @@ void SerialQueue::runLoop(std::shared_ptr<State> state)
         work = nullptr;
         lock.lock();
         state->busy = false;
-        if (state->items.empty())
-            state->idle.notify_all();
     }
-    state->idle.notify_all();
 }
 
 } // namespace platform

@@ -22,10 +22,6 @@ public:
     // Queues `work` and returns at once; allowed from any thread.
     void async(std::function<void()> work);
 
-    // Blocks until every item queued before this call has run. Never call it
-    // on the main thread while items wait for the main thread.
-    void drain();
-
 private:
     struct State;
     static void runLoop(std::shared_ptr<State> state);
