@@ -3,6 +3,7 @@
 #   ./dev.sh run            install what is missing, build, start the application
 #   ./dev.sh test           install what is missing, build, run the whole test suite
 #   ./dev.sh test-sanitize  the same in a build with AddressSanitizer and UBSan
+#   ./dev.sh bench          build in release mode and run the performance benchmark
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -51,8 +52,13 @@ test-sanitize)
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     run_tests build-asan
     ;;
+bench)
+    install_missing
+    build build-bench -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=ON
+    ./build-bench/bench/vantrel_bench
+    ;;
 *)
-    echo "usage: $0 run | test | test-sanitize" >&2
+    echo "usage: $0 run | test | test-sanitize | bench" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,11 @@
+// The cold start floor: an empty main window, built with the application's flags.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.show();
+    return app.exec();
+}
