@@ -289,13 +289,21 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // Parts may be named to run only those: report, store, list, launch.
+    const QStringList parts = arguments.mid(1);
+    const auto wanted = [&parts](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
     QTemporaryDir root;
     Bench::setConsoleAside(root.filePath(QStringLiteral("console.log")));
-    Bench::note(QStringLiteral("report: %1 advices, %2 bytes").arg(reportAdvices).arg(reportAnswer().size()));
-    benchReportRedisplay(root.path());
-    benchReportFirstAndMemory(root.path());
-    benchStore(root.path());
-    benchDomainScroll(root.path());
-    benchColdStart(root.path());
+    if (wanted("report")) {
+        Bench::note(QStringLiteral("report: %1 advices, %2 bytes").arg(reportAdvices).arg(reportAnswer().size()));
+        benchReportRedisplay(root.path());
+        benchReportFirstAndMemory(root.path());
+    }
+    if (wanted("store"))
+        benchStore(root.path());
+    if (wanted("list"))
+        benchDomainScroll(root.path());
+    if (wanted("launch"))
+        benchColdStart(root.path());
     return 0;
 }

@@ -3,14 +3,20 @@
 #include "platform/ManagedObject.h"
 #include "platform/ManagedObjectModel.h"
 
+#include <QByteArrayView>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
+#include <cstring>
 
 namespace platform::XmlStoreFormat {
 
 namespace {
 
 const QString base64Encoding = QStringLiteral("utf-16le-base64");
+const QString storeElement = QStringLiteral("store");
+const QString objectElement = QStringLiteral("object");
+const QString attributeElement = QStringLiteral("attribute");
 
 bool isXmlChar(char16_t c)
 {
@@ -19,14 +25,34 @@ bool isXmlChar(char16_t c)
     return c == 0x9 || c == 0xA || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
 }
 
-bool canStoreAsText(const QString &text)
+// Four UTF-16 code units that are all in U+0020..U+7FFF, which XML carries
+// as they are; anything else needs a closer look.
+bool plainCodeUnits(const char16_t *units)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (!isXmlChar(c.unicode()))
+    quint64 word;
+    std::memcpy(&word, units, sizeof word);
+    constexpr quint64 lanes = 0x0001000100010001ULL;
+    const quint64 below20 = (word - 0x20 * lanes) & ~word & (0x8000 * lanes);
+    return (below20 | (word & (0x8000 * lanes))) == 0;
+}
+
+bool canStoreAsText(QStringView text)
+{
+    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        while (i + 4 <= size && plainCodeUnits(units + i))
+            i += 4;
+        if (i >= size)
+            break;
+        const char16_t c = units[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+            i += 2;
+        else if (!isXmlChar(c))
             return false;
+        else
+            ++i;
     }
     return true;
 }
@@ -52,19 +78,6 @@ std::optional<QString> fromUtf16LittleEndian(const QByteArray &bytes)
     return text;
 }
 
-void writeAttribute(QXmlStreamWriter &xml, const QString &name, const QString &text)
-{
-    xml.writeStartElement(QStringLiteral("attribute"));
-    xml.writeAttribute(QStringLiteral("name"), name);
-    if (canStoreAsText(text)) {
-        xml.writeCharacters(text);
-    } else {
-        xml.writeAttribute(QStringLiteral("encoding"), base64Encoding);
-        xml.writeCharacters(QString::fromLatin1(toUtf16LittleEndian(text).toBase64()));
-    }
-    xml.writeEndElement();
-}
-
 std::optional<QString> decodeText(const QString &encoding, const QString &text)
 {
     if (encoding.isEmpty())
@@ -78,63 +91,392 @@ std::optional<QString> decodeText(const QString &encoding, const QString &text)
     return fromUtf16LittleEndian(*decoded);
 }
 
-// Reads the <attribute> elements of the current <object> into `values`.
-void readAttributes(QXmlStreamReader &xml, const ManagedObjectModel &model, const QString &entity,
-                    ManagedObject::Values &values)
+// ---- Writing ----------------------------------------------------------------
+
+// Appends to one buffer as it goes: the texts are encoded straight into it,
+// with no copy of the whole document in between.
+class Writer
+{
+public:
+    explicit Writer(qsizetype expectedSize) { m_bytes.reserve(expectedSize); }
+
+    void raw(const char *text) { m_bytes.append(text); }
+
+    // A text in an attribute value: everything that could end or open markup is escaped.
+    void escaped(const QString &text)
+    {
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case '<': raw("&lt;"); break;
+            case '>': raw("&gt;"); break;
+            case '&': raw("&amp;"); break;
+            case '"': raw("&quot;"); break;
+            default: utf8(QStringView(&c, 1));
+            }
+        }
+    }
+
+    // A text as CDATA: nothing is escaped. A "]]>" in the text would end the
+    // section, so the section is closed after its "]]" and a new one opened.
+    void cdata(QStringView text)
+    {
+        raw("<![CDATA[");
+        for (qsizetype from = 0;;) {
+            const qsizetype at = sectionEnd(text, from);
+            if (at < 0) {
+                utf8(text.mid(from));
+                break;
+            }
+            utf8(text.mid(from, at + 2 - from));
+            raw("]]><![CDATA[");
+            from = at + 2;
+        }
+        raw("]]>");
+    }
+
+    // Where "]]>" first occurs from `from` on, or -1. Looks for "]" first,
+    // which Qt finds quickly.
+    static qsizetype sectionEnd(QStringView text, qsizetype from)
+    {
+        for (qsizetype at = text.indexOf(u']', from); at >= 0; at = text.indexOf(u']', at + 1)) {
+            if (at + 2 < text.size() && text[at + 1] == u']' && text[at + 2] == u'>')
+                return at;
+        }
+        return -1;
+    }
+
+    void utf8(QStringView text)
+    {
+        const qsizetype start = m_bytes.size();
+        m_bytes.resize(start + m_encoder.requiredSpace(text.size()));
+        char *end = m_encoder.appendToBuffer(m_bytes.data() + start, text);
+        m_bytes.truncate(end - m_bytes.constData());
+    }
+
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+void writeAttribute(Writer &xml, const QString &name, const QString &text)
+{
+    xml.raw("    <attribute name=\"");
+    xml.escaped(name);
+    if (text.isEmpty()) {
+        xml.raw("\">");
+    } else if (canStoreAsText(text)) {
+        xml.raw("\">");
+        xml.cdata(text);
+    } else {
+        xml.raw("\" encoding=\"");
+        xml.escaped(base64Encoding);
+        xml.raw("\">");
+        xml.utf8(QString::fromLatin1(toUtf16LittleEndian(text).toBase64()));
+    }
+    xml.raw("</attribute>\n");
+}
+
+qsizetype expectedSize(const std::vector<const ManagedObject *> &objects)
+{
+    qsizetype size = 256;
+    for (const ManagedObject *object : objects) {
+        size += 64;
+        for (const QString &value : object->values())
+            size += value.size() + 64;
+    }
+    return size;
+}
+
+// ---- Reading: the layout written here -------------------------------------
+
+// Records the records one by one, holding them to the model. Shared by both
+// readers so they cannot differ on what they accept.
+class RecordCollector
+{
+public:
+    explicit RecordCollector(const ManagedObjectModel &model) : m_model(model) {}
+
+    bool beginObject(const QString &entity)
+    {
+        if (!m_model.hasEntity(entity))
+            return fail(QStringLiteral("Unexpected record of entity \"%1\"").arg(entity));
+        m_entity = entity;
+        m_values.clear();
+        return true;
+    }
+
+    bool addAttribute(const QString &name, const QString &encoding, const QString &text)
+    {
+        if (!m_model.hasAttribute(m_entity, name))
+            return fail(QStringLiteral("Unexpected attribute \"%1\" of entity \"%2\"").arg(name, m_entity));
+        if (m_values.contains(name))
+            return fail(QStringLiteral("Attribute \"%1\" appears twice").arg(name));
+        const std::optional<QString> value = decodeText(encoding, text);
+        if (!value)
+            return fail(QStringLiteral("Attribute \"%1\" is not valid %2").arg(name, encoding));
+        m_values.insert(name, *value);
+        return true;
+    }
+
+    void endObject() { m_objects.emplace_back(m_entity, m_values); }
+
+    bool checkStore(QStringView model, QStringView version)
+    {
+        if (version != QString::number(1) && version != QString::number(XmlStoreFormat::version))
+            return fail(QStringLiteral("Unsupported store version \"%1\"").arg(version));
+        if (model != m_model.name())
+            return fail(QStringLiteral("The store belongs to model \"%1\"").arg(model));
+        return true;
+    }
+
+    const QString &error() const { return m_error; }
+    std::vector<ManagedObject> takeObjects() { return std::move(m_objects); }
+
+private:
+    bool fail(const QString &error)
+    {
+        m_error = error;
+        return false;
+    }
+
+    const ManagedObjectModel &m_model;
+    std::vector<ManagedObject> m_objects;
+    QString m_entity;
+    ManagedObject::Values m_values;
+    QString m_error;
+};
+
+// Reads exactly the layout that write() produces, much faster than a general
+// XML reader can, as it never looks at a text byte by byte more than once.
+// Anything else in the file, even valid XML that means the same, makes it give
+// up, and the general reader takes over.
+class LayoutReader
+{
+public:
+    LayoutReader(QByteArrayView bytes, RecordCollector &records) : m_bytes(bytes), m_records(records) {}
+
+    bool read()
+    {
+        QString model, version;
+        if (!literal("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") || !(space(), literal("<store model=\"")) ||
+            !value(model) || !literal("\" version=\"") || !value(version) || !literal("\">"))
+            return false;
+        if (!m_records.checkStore(model, version))
+            return false;
+        for (;;) {
+            space();
+            if (literal("</store>"))
+                break;
+            if (!readObject())
+                return false;
+        }
+        space();
+        return m_at == m_bytes.size();
+    }
+
+private:
+    bool readObject()
+    {
+        QString entity;
+        if (!literal("<object entity=\"") || !value(entity) || !literal("\">") || !m_records.beginObject(entity))
+            return false;
+        for (;;) {
+            space();
+            if (literal("</object>"))
+                break;
+            if (!readAttribute())
+                return false;
+        }
+        m_records.endObject();
+        return true;
+    }
+
+    bool readAttribute()
+    {
+        QString name, encoding;
+        QString text(QLatin1String(""));
+        if (!literal("<attribute name=\"") || !value(name) || !literal("\""))
+            return false;
+        if (literal(" encoding=\"") && (!value(encoding) || !literal("\"")))
+            return false;
+        if (!literal(">"))
+            return false;
+        while (!literal("</attribute>")) {
+            if (!(literal("<![CDATA[") ? cdata(text) : plainText(text)))
+                return false;
+        }
+        return m_records.addAttribute(name, encoding, text);
+    }
+
+    bool literal(const char *text)
+    {
+        const qsizetype length = qsizetype(std::strlen(text));
+        if (m_bytes.size() - m_at < length || std::memcmp(m_bytes.data() + m_at, text, size_t(length)) != 0)
+            return false;
+        m_at += length;
+        return true;
+    }
+
+    void space()
+    {
+        while (m_at < m_bytes.size() && (m_bytes[m_at] == ' ' || m_bytes[m_at] == '\n'))
+            ++m_at;
+    }
+
+    // An attribute value up to its closing quote; one that holds a reference
+    // is left to the general reader.
+    bool value(QString &out)
+    {
+        const qsizetype end = m_bytes.indexOf('"', m_at);
+        if (end < 0)
+            return false;
+        const QByteArrayView bytes = m_bytes.sliced(m_at, end - m_at);
+        // A reader turns white space in a value into blanks.
+        if (bytes.contains('&') || bytes.contains('<') || bytes.contains('\t') || bytes.contains('\n'))
+            return false;
+        m_at = end;
+        return appendText(bytes, out);
+    }
+
+    bool cdata(QString &out)
+    {
+        const qsizetype end = sectionEnd();
+        if (end < 0)
+            return false;
+        const QByteArrayView bytes = m_bytes.sliced(m_at, end - m_at);
+        m_at = end + 3;
+        return appendText(bytes, out);
+    }
+
+    // Where the CDATA section that starts here ends ("]]>"), or -1. Looks for
+    // "]" with memchr, much faster than a search for the three bytes.
+    qsizetype sectionEnd() const
+    {
+        const char *begin = m_bytes.data();
+        const char *end = begin + m_bytes.size();
+        for (const char *at = begin + m_at; at < end;) {
+            at = static_cast<const char *>(std::memchr(at, ']', size_t(end - at)));
+            if (!at)
+                break;
+            if (end - at >= 3 && at[1] == ']' && at[2] == '>')
+                return at - begin;
+            ++at;
+        }
+        return -1;
+    }
+
+    // Text outside CDATA, as the base64 of texts XML cannot carry is written.
+    bool plainText(QString &out)
+    {
+        const qsizetype end = m_bytes.indexOf('<', m_at);
+        if (end <= m_at)
+            return false;
+        const QByteArrayView bytes = m_bytes.sliced(m_at, end - m_at);
+        if (bytes.contains('&') || bytes.contains(']'))
+            return false;
+        m_at = end;
+        return appendText(bytes, out);
+    }
+
+    // Decodes UTF-8 that holds only characters XML carries as they are;
+    // carriage returns, which XML reads differently, are left to the general reader.
+    bool appendText(QByteArrayView bytes, QString &out)
+    {
+        if (!onlyPlainBytes(bytes))
+            return false;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+        const qsizetype start = out.size();
+        out.resize(start + decoder.requiredSpace(bytes.size()));
+        QChar *end = decoder.appendToBuffer(out.data() + start, bytes);
+        out.truncate(end - out.constData());
+        return !decoder.hasError();
+    }
+
+    // No control character but tab and line feed, and neither of the
+    // non-characters U+FFFE and U+FFFF (EF BF BE, EF BF BF in UTF-8).
+    static bool onlyPlainBytes(QByteArrayView bytes)
+    {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+        const uchar *end = p + bytes.size();
+        constexpr quint64 lanes = 0x0101010101010101ULL;
+        for (const uchar *at = p; at < end;) {
+            if (end - at >= 8) {
+                quint64 word;
+                std::memcpy(&word, at, sizeof word);
+                if (((word - 0x20 * lanes) & ~word & (0x80 * lanes)) == 0) {
+                    at += 8;
+                    continue;
+                }
+            }
+            if (*at < 0x20 && *at != '\t' && *at != '\n')
+                return false;
+            ++at;
+        }
+        for (const void *at = p; (at = std::memchr(at, 0xEF, size_t(end - static_cast<const uchar *>(at))));) {
+            const auto *byte = static_cast<const uchar *>(at);
+            if (end - byte >= 3 && byte[1] == 0xBF && (byte[2] == 0xBE || byte[2] == 0xBF))
+                return false;
+            at = byte + 1;
+        }
+        return true;
+    }
+
+    QByteArrayView m_bytes;
+    RecordCollector &m_records;
+    qsizetype m_at = 0;
+};
+
+// ---- Reading: any XML -------------------------------------------------------
+
+void readAttributes(QXmlStreamReader &xml, RecordCollector &records)
 {
     while (xml.readNextStartElement()) {
         const QString name = xml.attributes().value(QStringLiteral("name")).toString();
         const QString encoding = xml.attributes().value(QStringLiteral("encoding")).toString();
-        if (xml.name() != QStringLiteral("attribute") || !model.hasAttribute(entity, name)) {
-            xml.raiseError(QStringLiteral("Unexpected attribute \"%1\" of entity \"%2\"").arg(name, entity));
-            return;
-        }
-        if (values.contains(name)) {
-            xml.raiseError(QStringLiteral("Attribute \"%1\" appears twice").arg(name));
+        if (xml.name() != attributeElement) {
+            xml.raiseError(QStringLiteral("Unexpected element \"%1\"").arg(xml.name()));
             return;
         }
         const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        const std::optional<QString> value = decodeText(encoding, text);
-        if (!value) {
-            xml.raiseError(QStringLiteral("Attribute \"%1\" is not valid %2").arg(name, encoding));
+        if (xml.hasError())
+            return;
+        if (!records.addAttribute(name, encoding, text)) {
+            xml.raiseError(records.error());
             return;
         }
-        values.insert(name, *value);
     }
 }
 
-void readObjects(QXmlStreamReader &xml, const ManagedObjectModel &model, std::vector<ManagedObject> &objects)
+void readObjects(QXmlStreamReader &xml, RecordCollector &records)
 {
     while (xml.readNextStartElement()) {
         const QString entity = xml.attributes().value(QStringLiteral("entity")).toString();
-        if (xml.name() != QStringLiteral("object") || !model.hasEntity(entity)) {
+        if (xml.name() != objectElement || !records.beginObject(entity)) {
             xml.raiseError(QStringLiteral("Unexpected record of entity \"%1\"").arg(entity));
             return;
         }
-        ManagedObject::Values values;
-        readAttributes(xml, model, entity, values);
-        objects.emplace_back(entity, values);
+        readAttributes(xml, records);
+        if (xml.hasError())
+            return;
+        records.endObject();
     }
 }
 
-void readStore(QXmlStreamReader &xml, const ManagedObjectModel &model, std::vector<ManagedObject> &objects)
+void readStore(QXmlStreamReader &xml, RecordCollector &records)
 {
-    if (!xml.readNextStartElement() || xml.name() != QStringLiteral("store")) {
+    if (!xml.readNextStartElement() || xml.name() != storeElement) {
         xml.raiseError(QStringLiteral("Not a store file"));
         return;
     }
     const auto attributes = xml.attributes();
-    if (attributes.value(QStringLiteral("version")) != QString::number(version)) {
-        xml.raiseError(QStringLiteral("Unsupported store version \"%1\"")
-                           .arg(attributes.value(QStringLiteral("version"))));
+    if (!records.checkStore(attributes.value(QStringLiteral("model")), attributes.value(QStringLiteral("version")))) {
+        xml.raiseError(records.error());
         return;
     }
-    if (attributes.value(QStringLiteral("model")) != model.name()) {
-        xml.raiseError(
-            QStringLiteral("The store belongs to model \"%1\"").arg(attributes.value(QStringLiteral("model"))));
-        return;
-    }
-    readObjects(xml, model, objects);
+    readObjects(xml, records);
     // Anything after the root element is an error too.
     while (!xml.atEnd())
         xml.readNext();
@@ -144,32 +486,35 @@ void readStore(QXmlStreamReader &xml, const ManagedObjectModel &model, std::vect
 
 QByteArray write(const ManagedObjectModel &model, const std::vector<const ManagedObject *> &objects)
 {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("store"));
-    xml.writeAttribute(QStringLiteral("model"), model.name());
-    xml.writeAttribute(QStringLiteral("version"), QString::number(version));
+    Writer xml(expectedSize(objects));
+    xml.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<store model=\"");
+    xml.escaped(model.name());
+    xml.raw("\" version=\"");
+    xml.raw(QByteArray::number(version).constData());
+    xml.raw("\">\n");
     for (const ManagedObject *object : objects) {
-        xml.writeStartElement(QStringLiteral("object"));
-        xml.writeAttribute(QStringLiteral("entity"), object->entityName());
+        xml.raw("  <object entity=\"");
+        xml.escaped(object->entityName());
+        xml.raw("\">\n");
         for (auto it = object->values().cbegin(); it != object->values().cend(); ++it)
             writeAttribute(xml, it.key(), it.value());
-        xml.writeEndElement();
+        xml.raw("  </object>\n");
     }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return bytes;
+    xml.raw("</store>\n");
+    return xml.take();
 }
 
 std::optional<std::vector<ManagedObject>> read(const ManagedObjectModel &model, const QByteArray &bytes,
                                                QString *error)
 {
+    {
+        RecordCollector records(model);
+        if (LayoutReader(bytes, records).read())
+            return records.takeObjects();
+    }
+    RecordCollector records(model);
     QXmlStreamReader xml(bytes);
-    std::vector<ManagedObject> objects;
-    readStore(xml, model, objects);
+    readStore(xml, records);
     if (xml.hasError()) {
         if (error) {
             *error = QStringLiteral("%1 (line %2, column %3)")
@@ -179,7 +524,7 @@ std::optional<std::vector<ManagedObject>> read(const ManagedObjectModel &model, 
         }
         return std::nullopt;
     }
-    return objects;
+    return records.takeObjects();
 }
 
 } // namespace platform::XmlStoreFormat

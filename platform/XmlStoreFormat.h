@@ -10,28 +10,33 @@ namespace platform {
 class ManagedObject;
 class ManagedObjectModel;
 
-// The store's file format, version 1 (UTF-8 XML):
+// The store's file format, version 2 (UTF-8 XML):
 //
 //   <?xml version="1.0" encoding="UTF-8"?>
-//   <store model="Vantrel" version="1">
+//   <store model="Vantrel" version="2">
 //     <object entity="Host">
-//       <attribute name="cache" encoding="utf-16le-base64">ewAKAA==</attribute>
-//       <attribute name="domain">example.test</attribute>
+//       <attribute name="cache"><![CDATA[{"status":"SUCCESS"}]]></attribute>
+//       <attribute name="control" encoding="utf-16le-base64">ewAKAA==</attribute>
+//       <attribute name="domain"><![CDATA[example.test]]></attribute>
 //     </object>
 //   </store>
 //
 // One <object> per record, in no particular order; one <attribute> per
 // attribute that is present (an absent attribute has no element, an empty one
-// has an empty element), sorted by name. A text that XML 1.0 cannot carry
-// exactly (control characters, carriage returns, unpaired surrogates,
-// U+FFFE/U+FFFF) is stored as the base64 of its UTF-16 little-endian code
-// units, marked by encoding="utf-16le-base64"; every other text is stored as
-// it is. Reading is strict: another version or model, an unknown entity or
-// attribute, a repeated attribute or any malformed XML makes the whole file
-// unreadable rather than partly read.
+// has an empty element), sorted by name. A text is stored as CDATA, so that
+// the long answers the store holds keep their own size and need no escaping;
+// a "]]>" in it closes the section after "]]" and opens the next. A text that
+// XML 1.0 cannot carry exactly (control characters, carriage returns, unpaired
+// surrogates, U+FFFE/U+FFFF) is stored as the base64 of its UTF-16
+// little-endian code units, marked by encoding="utf-16le-base64".
+//
+// Version 1 differs only in storing texts as escaped character data; it is
+// still read, and the next save writes version 2. Reading is strict: another
+// version or model, an unknown entity or attribute, a repeated attribute or
+// any malformed XML makes the whole file unreadable rather than partly read.
 namespace XmlStoreFormat {
 
-inline constexpr int version = 1;
+inline constexpr int version = 2;
 
 QByteArray write(const ManagedObjectModel &model, const std::vector<const ManagedObject *> &objects);
 

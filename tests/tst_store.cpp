@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,22 +19,24 @@ using namespace platform;
 
 namespace {
 
-// Version 1 as the program writes it: a plain attribute, an empty one, an
-// absent one ("cache" of the second record) and one that XML cannot carry as
-// text ("{"a":"x\u0001y"}\r\n").
+// Version 2 as the program writes it: a plain attribute, an empty one, an
+// absent one ("cache" of the second record), one holding "]]>" and markup,
+// and one that XML cannot carry as text ("{"a":"x\u0001y"}\r\n").
 const QByteArray golden = R"(<?xml version="1.0" encoding="UTF-8"?>
-<store model="Vantrel" version="1">
+<store model="Vantrel" version="2">
   <object entity="Host">
     <attribute name="cache" encoding="utf-16le-base64">ewAiAGEAIgA6ACIAeAABAHkAIgB9AA0ACgA=</attribute>
-    <attribute name="domain">a.example</attribute>
-    <attribute name="key">0F8E2C2A-5B4C-4C1E-9E53-1B2D3C4D5E6F</attribute>
+    <attribute name="domain"><![CDATA[a.example]]></attribute>
+    <attribute name="key"><![CDATA[0F8E2C2A-5B4C-4C1E-9E53-1B2D3C4D5E6F]]></attribute>
   </object>
   <object entity="Host">
-    <attribute name="domain">&lt;b&gt; &amp; &quot;c&quot;</attribute>
+    <attribute name="domain"><![CDATA[<b> & "c" ]]]]><![CDATA[> ]]]]]><![CDATA[>]]></attribute>
     <attribute name="key"></attribute>
   </object>
 </store>
 )";
+
+const QString goldenDomain = QStringLiteral("<b> & \"c\" ]]> ]]]>");
 
 } // namespace
 
@@ -46,6 +49,9 @@ private slots:
     void cleanup();
 
     void goldenFileRoundTrips();
+    void earlierFormatIsReadAndSavedAnew();
+    void otherLayoutsOfTheSameXmlReadAlike_data();
+    void otherLayoutsOfTheSameXmlReadAlike();
     void textsRoundTripExactly_data();
     void textsRoundTripExactly();
     void missingFileStartsAnEmptyStore();
@@ -100,12 +106,69 @@ void TstStore::goldenFileRoundTrips()
     QCOMPARE(first.value(QStringLiteral("cache")), QStringLiteral("{\"a\":\"x\u0001y\"}\r\n"));
     QCOMPARE(first.value(QStringLiteral("domain")), QStringLiteral("a.example"));
     const ManagedObject &second = objects->at(1);
-    QCOMPARE(second.value(QStringLiteral("domain")), QStringLiteral("<b> & \"c\""));
+    QCOMPARE(second.value(QStringLiteral("domain")), goldenDomain);
     QCOMPARE(second.value(QStringLiteral("key")), QString(""));
     QVERIFY(!second.value(QStringLiteral("cache")));
 
     const std::vector<const ManagedObject *> pointers{&objects->at(0), &objects->at(1)};
     QCOMPARE(XmlStoreFormat::write(*m_model, pointers), golden);
+}
+
+// A store written before texts were kept as CDATA.
+void TstStore::earlierFormatIsReadAndSavedAnew()
+{
+    QFile::copy(QStringLiteral(VANTREL_FIXTURES "/store_version1.storedata"), storePath());
+    QFile::setPermissions(storePath(), QFile::ReadOwner | QFile::WriteOwner);
+    auto coordinator = openStore();
+    QCOMPARE(coordinator->storeFilePath(), storePath());
+    const auto checkRecords = [](const std::vector<ManagedObject> &objects) {
+        QCOMPARE(objects.size(), size_t(2));
+        QCOMPARE(objects.at(0).value(QStringLiteral("cache")), QStringLiteral("{\"a\":\"x\u0001y\"}\r\n"));
+        QCOMPARE(objects.at(0).value(QStringLiteral("domain")), QStringLiteral("a.example"));
+        QCOMPARE(objects.at(1).value(QStringLiteral("domain")), QStringLiteral("<b> & \"c\""));
+        QCOMPARE(objects.at(1).value(QStringLiteral("key")), QString(""));
+        QVERIFY(!objects.at(1).value(QStringLiteral("cache")));
+    };
+    checkRecords(coordinator->objects());
+
+    // The next save writes the current version, with the same records.
+    ManagedObjectContext context(coordinator.get());
+    context.insertNewObject(QStringLiteral("Host"))->setValue(QStringLiteral("domain"), QStringLiteral("new.example"));
+    context.deleteObject(context.fetch(QStringLiteral("Host")).constLast());
+    QString error;
+    QVERIFY2(context.save(&error), qPrintable(error));
+    QVERIFY(TestEnvironment::readFile(storePath()).contains("<store model=\"Vantrel\" version=\"2\">"));
+    checkRecords(openStore()->objects());
+}
+
+// The store is XML: the same records written with escapes, CDATA in pieces,
+// self-closing elements or other spacing read alike.
+void TstStore::otherLayoutsOfTheSameXmlReadAlike_data()
+{
+    QTest::addColumn<QByteArray>("attribute");
+    QTest::addColumn<QString>("cache");
+    QTest::newRow("escaped") << QByteArray("<attribute name='cache'>&lt;p&gt; &amp; &quot;q&quot;</attribute>")
+                             << QStringLiteral("<p> & \"q\"");
+    QTest::newRow("CDATA in pieces") << QByteArray("<attribute name=\"cache\">a<![CDATA[<b>]]>c<![CDATA[]]></attribute>")
+                                     << QStringLiteral("a<b>c");
+    QTest::newRow("self-closing") << QByteArray("<attribute name=\"cache\"/>") << QString("");
+    QTest::newRow("line ends") << QByteArray("<attribute name=\"cache\"><![CDATA[a\r\nb]]></attribute>")
+                               << QStringLiteral("a\nb");
+    QTest::newRow("tabs around") << QByteArray("\t<attribute  name = \"cache\" >x</attribute >\t")
+                                 << QStringLiteral("x");
+}
+
+void TstStore::otherLayoutsOfTheSameXmlReadAlike()
+{
+    QFETCH(QByteArray, attribute);
+    QFETCH(QString, cache);
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<store model=\"Vantrel\" version=\"2\">"
+                             "<object entity=\"Host\">" + attribute + "</object></store>";
+    QString error;
+    const auto objects = XmlStoreFormat::read(*m_model, bytes, &error);
+    QVERIFY2(objects, qPrintable(error));
+    QCOMPARE(objects->size(), size_t(1));
+    QCOMPARE(objects->front().value(QStringLiteral("cache")), cache);
 }
 
 void TstStore::textsRoundTripExactly_data()
@@ -164,7 +227,7 @@ void TstStore::unreadableFileIsAnErrorAndKept_data()
     QTest::newRow("not XML") << QByteArray("{\"hosts\": []}");
     QTest::newRow("cut short") << golden.left(golden.size() / 2);
     QTest::newRow("other root") << QByteArray("<plist version=\"1.0\"/>");
-    QTest::newRow("newer version") << QByteArray(R"(<store model="Vantrel" version="2"/>)");
+    QTest::newRow("newer version") << QByteArray(R"(<store model="Vantrel" version="3"/>)");
     QTest::newRow("other model") << QByteArray(R"(<store model="Other" version="1"/>)");
     QTest::newRow("unknown entity") << withObject(R"(<object entity="Page"/>)");
     QTest::newRow("unknown attribute")
@@ -180,6 +243,17 @@ void TstStore::unreadableFileIsAnErrorAndKept_data()
     QTest::newRow("unknown encoding")
         << withObject(R"(<object entity="Host"><attribute name="key" encoding="rot13">x</attribute></object>)");
     QTest::newRow("second root") << golden + "<store/>";
+    // The written layout itself, broken in the ways a disk or an editor breaks it.
+    const auto withCache = [](const QByteArray &content) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<store model=\"Vantrel\" version=\"2\">\n"
+                          "  <object entity=\"Host\">\n    <attribute name=\"cache\">") +
+               content + QByteArray("</attribute>\n  </object>\n</store>\n");
+    };
+    QTest::newRow("CDATA cut short") << withCache("<![CDATA[{\"a\":1}</attribute>");
+    QTest::newRow("not UTF-8") << withCache("<![CDATA[caf\xE9]]>");
+    QTest::newRow("control character") << withCache("<![CDATA[a\x01b]]>");
+    QTest::newRow("U+FFFF") << withCache("<![CDATA[a\xEF\xBF\xBF" "b]]>");
+    QTest::newRow("object not closed") << golden.left(golden.lastIndexOf("  </object>"));
 }
 
 void TstStore::unreadableFileIsAnErrorAndKept()
