@@ -109,6 +109,7 @@ void ManagedObjectContext::changeValue(ManagedObject *object, const QString &att
     const std::optional<QString> old = object->value(attribute);
     auto apply = [this, object, attribute](const std::optional<QString> &v) {
         object->setPrimitiveValue(attribute, v);
+        ++m_attributeGenerations[attribute];
         m_hasChanges = true;
     };
     record(new ChangeCommand([apply, value] { apply(value); }, [apply, old] { apply(old); }));
@@ -118,6 +119,7 @@ void ManagedObjectContext::setDeleted(ManagedObject *object, bool deleted)
 {
     auto apply = [this, object](bool d) {
         object->m_deleted = d;
+        ++m_membershipGeneration;
         m_hasChanges = true;
     };
     record(new ChangeCommand([apply, deleted] { apply(deleted); }, [apply, deleted] { apply(!deleted); }));

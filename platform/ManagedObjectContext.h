@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -36,6 +37,14 @@ public:
     QList<ManagedObject *> fetch(const QString &entityName) const;
     int count(const QString &entityName) const;
 
+    // Grows with every change that could alter which records there are or
+    // the value of that attribute in any of them (undo and redo included),
+    // so that a caller can tell when something it derived from them is stale.
+    quint64 generation(const QString &attribute) const
+    {
+        return m_membershipGeneration + m_attributeGenerations.value(attribute);
+    }
+
     bool hasChanges() const { return m_hasChanges; }
     // Nothing edits records outside the context, so there is never anything
     // to finish; kept so that callers ask before saving, as they must.
@@ -58,6 +67,8 @@ private:
     PersistentStoreCoordinator *m_coordinator;
     std::vector<std::unique_ptr<ManagedObject>> m_objects;
     QUndoStack m_undoManager;
+    QHash<QString, quint64> m_attributeGenerations;
+    quint64 m_membershipGeneration = 0;
     bool m_hasChanges = false;
     bool m_groupOpen = false;
 };

@@ -42,34 +42,51 @@ void HostsManager::save(platform::ManagedObjectContext *context)
     context->save(nullptr);
 }
 
-QList<platform::ManagedObject *> HostsManager::getEntries()
+const QList<platform::ManagedObject *> &HostsManager::sortedEntries()
 {
     platform::ManagedObjectContext *ctx = context();
-    if (!ctx)
-        return {};
-    QList<platform::ManagedObject *> entries = ctx->fetch(hostEntity);
-    std::sort(entries.begin(), entries.end(), domainLess);
-    return entries;
+    if (!ctx) {
+        m_sortedContext.clear();
+        m_sorted.clear();
+        return m_sorted;
+    }
+    const quint64 generation = ctx->generation(domainKey);
+    if (ctx != m_sortedContext || generation != m_sortedGeneration) {
+        m_sorted = ctx->fetch(hostEntity);
+        // Stable, so that sites of the same domain keep one order.
+        std::stable_sort(m_sorted.begin(), m_sorted.end(), domainLess);
+        m_sortedContext = ctx;
+        m_sortedGeneration = generation;
+    }
+    return m_sorted;
+}
+
+QList<platform::ManagedObject *> HostsManager::getEntries()
+{
+    return sortedEntries();
 }
 
 int HostsManager::countEntries()
 {
-    platform::ManagedObjectContext *ctx = context();
-    return ctx ? ctx->count(hostEntity) : 0;
+    return int(sortedEntries().size());
 }
 
 platform::ManagedObject *HostsManager::getEntry(int index)
 {
-    const QList<platform::ManagedObject *> entries = getEntries();
+    const QList<platform::ManagedObject *> &entries = sortedEntries();
     return index >= 0 && index < entries.size() ? entries.at(index) : nullptr;
 }
 
 int HostsManager::getEntryByName(const QString &domain)
 {
-    const QList<platform::ManagedObject *> entries = getEntries();
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries.at(i)->value(domainKey) == domain)
-            return i;
+    const QList<platform::ManagedObject *> &entries = sortedEntries();
+    const auto first = std::partition_point(entries.begin(), entries.end(), [&domain](platform::ManagedObject *entry) {
+        return entry->value(domainKey).value_or(QString()) < domain;
+    });
+    // An absent domain sorts as the empty text but equals no text.
+    for (auto it = first; it != entries.end() && (*it)->value(domainKey).value_or(QString()) == domain; ++it) {
+        if ((*it)->value(domainKey) == domain)
+            return int(it - entries.begin());
     }
     return -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 namespace platform {
@@ -9,9 +10,11 @@ class ManagedObjectContext;
 } // namespace platform
 
 // The user's sites, kept in the store as "Host" records with the attributes
-// "domain", "key" and "cache". Holds nothing itself: every call fetches all
-// records afresh and sorts them by domain, and an index is a position in that
-// sorted list (the row of the domain table). Main thread only.
+// "domain", "key" and "cache". An index is a position in the list of records
+// sorted by domain (the row of the domain table). The sorted list is kept
+// between calls, as the domain table asks for every row it shows, and made
+// anew after any insert, delete or domain change of the store (undo and redo
+// included). Main thread only.
 class HostsManager
 {
 public:
@@ -30,6 +33,12 @@ public:
     void deleteEntry(int index);
 
 private:
+    // The records sorted by domain, made anew when the store has changed.
+    const QList<platform::ManagedObject *> &sortedEntries();
     static platform::ManagedObjectContext *context();
     static void save(platform::ManagedObjectContext *context);
+
+    QPointer<platform::ManagedObjectContext> m_sortedContext;
+    quint64 m_sortedGeneration = 0;
+    QList<platform::ManagedObject *> m_sorted;
 };

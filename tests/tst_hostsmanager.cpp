@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUndoStack>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -44,6 +45,7 @@ private slots:
     void recordsSurviveARestart();
     void failedSaveStaysPendingUntilTheNextSave();
     void undoOfAnAddRemovesTheRecord();
+    void orderFollowsEveryChangeOfTheStore();
 
 private:
     // Ends this run of the program and starts the next on the same folder.
@@ -221,6 +223,42 @@ void TstHostsManager::undoOfAnAddRemovesTheRecord()
     m_delegate->saveAction();
     restart();
     QCOMPARE(HostsManager::shared().countEntries(), 0);
+}
+
+// The sorted list is kept between calls: every change that can move a site,
+// undone and redone too, must show in the next call.
+void TstHostsManager::orderFollowsEveryChangeOfTheStore()
+{
+    HostsManager &hosts = HostsManager::shared();
+    platform::ManagedObjectContext *context = m_delegate->managedObjectContext();
+    QUndoStack *undo = context->undoManager();
+    const auto step = [&](const std::function<void()> &change, const QStringList &expected) {
+        change();
+        context->processPendingChanges();
+        QCOMPARE(domains(), expected);
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(hosts.getEntryByName(expected.at(i)), expected.at(i) == QLatin1String("<absent>") ? -1 : i);
+    };
+    step([&] { hosts.addEntry(QStringLiteral("c.example")); }, {"c.example"});
+    step([&] { hosts.addEntry(QStringLiteral("a.example")); }, {"a.example", "c.example"});
+    step([&] { hosts.addEntry(QStringLiteral("b.example")); }, {"a.example", "b.example", "c.example"});
+    step([&] { hosts.setCache(2, QStringLiteral("{}")); }, {"a.example", "b.example", "c.example"});
+    step([&] { hosts.deleteEntry(0); }, {"b.example", "c.example"});
+    step([&] { undo->undo(); }, {"a.example", "b.example", "c.example"});
+    step([&] { undo->undo(); }, {"a.example", "b.example", "c.example"}); // the answer
+    step([&] { undo->undo(); }, {"a.example", "c.example"});
+    step([&] { undo->redo(); }, {"a.example", "b.example", "c.example"});
+    step([&] { hosts.getEntry(2)->setValue(domainKey, QStringLiteral("0.example")); },
+         {"0.example", "a.example", "b.example"});
+    step([&] { undo->undo(); }, {"a.example", "b.example", "c.example"});
+    step([&] { hosts.getEntry(0)->setValue(domainKey, std::nullopt); }, {"<absent>", "b.example", "c.example"});
+    QCOMPARE(hosts.getEntryByName(QString("")), -1);
+    QCOMPARE(hosts.getEntryByName(QStringLiteral("b.example")), 1);
+
+    // Another store (a new run of the program) is another list.
+    m_delegate->saveAction();
+    restart();
+    QCOMPARE(domains(), (QStringList{"<absent>", "b.example", "c.example"}));
 }
 
 QTEST_MAIN(TstHostsManager)
