@@ -1,4 +1,5 @@
 #include "platform/Image.h"
+#include "platform/ImageView.h"
 #include "platform/TableRowView.h"
 #include "platform/TableView.h"
 #include "ui/DetailsWindow.h"
@@ -11,6 +12,7 @@
 #include "ui/SharedColors.h"
 #include "ui/VerticallyCenteredTextField.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -169,6 +171,8 @@ private slots:
     void textFieldDrawsIntoItsTitleRectangle();
     void menuCellTextColour_data();
     void menuCellTextColour();
+    void namedImagesAreSharedAndSized();
+    void imageFromBytesKnowsItsSize();
     void artworkRenders_data();
     void artworkRenders();
 };
@@ -393,6 +397,40 @@ void TestViews::menuCellTextColour()
     // A cell without a text field is left alone.
     cell->textField = nullptr;
     cell->setBackgroundStyle(platform::TableCellView::Emphasized);
+}
+
+// A name gives one image for the whole run: the same icon (so Qt's cache of
+// what it drew serves every view) with the artwork's own size, read once.
+void TestViews::namedImagesAreSharedAndSized()
+{
+    const platform::Image first = platform::imageNamed(QStringLiteral("status_success"));
+    const platform::Image again = platform::imageNamed(QStringLiteral("status_success"));
+    const platform::Image other = platform::imageNamed(QStringLiteral("status_error"));
+    QCOMPARE(again.icon().cacheKey(), first.icon().cacheKey());
+    QVERIFY(other.icon().cacheKey() != first.icon().cacheKey());
+    QCOMPARE(first.name(), QStringLiteral("status_success"));
+    QCOMPARE(first.naturalSize(), QSvgRenderer(QStringLiteral(":/images/status_success.svg")).defaultSize());
+    QCOMPARE(first.naturalSize(), QSize(32, 32));
+    QVERIFY(platform::imageNamed(QStringLiteral("no_such_image")).isNull());
+    QVERIFY(platform::imageNamed(QStringLiteral("no_such_image")).naturalSize().isEmpty());
+
+    // Shown scaled to fit, as before: a square icon fills a square view.
+    platform::ImageView view;
+    view.resize(24, 24);
+    view.setImage(first);
+    const QImage shot = view.grab().toImage();
+    QVERIFY(qAlpha(shot.pixel(1, 12)) > 0 || qAlpha(shot.pixel(2, 12)) > 0);
+}
+
+void TestViews::imageFromBytesKnowsItsSize()
+{
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "PNG"));
+    QCOMPARE(platform::Image::fromData(png).naturalSize(), QSize(40, 20));
 }
 
 void TestViews::artworkRenders_data()
