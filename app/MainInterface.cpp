@@ -50,28 +50,55 @@ void MainInterface::buildWindows()
     m_progressTableHelper = new ProgressTableHelper(this);
     m_advicesTableHelper = new AdvicesTableHelper(this);
 
-    m_progressWindow = new ProgressPanel(m_mainWindow.get());
-    m_domainWindow = new QDialog(m_mainWindow.get());
-    m_domainForm->setupUi(m_domainWindow);
-
     HostsTableHelper::registerPrototypes(m_form->domainsTable);
     m_form->domainsTable->setDataSource(m_hostsTableHelper);
-    ProgressTableHelper::registerPrototypes(m_progressWindow->progressTable());
-    m_progressWindow->progressTable()->setDataSource(m_progressTableHelper);
     AdvicesPrototypes::setUpTable(m_form->advicesTable);
     m_form->advicesTable->setDataSource(m_advicesTableHelper);
+}
+
+void MainInterface::buildProgressWindow()
+{
+    m_progressWindow = new ProgressPanel(m_mainWindow.get());
+    ProgressTableHelper::registerPrototypes(m_progressWindow->progressTable());
+    m_progressWindow->progressTable()->setDataSource(m_progressTableHelper);
+    HostsController &c = *m_hostsController;
+    c.progressWindow = m_progressWindow;
+    c.progressTable = m_progressWindow->progressTable();
+    c.progressAnimation = m_progressWindow->progressAnimation();
+}
+
+void MainInterface::buildDomainWindow()
+{
+    m_domainWindow = new QDialog(m_mainWindow.get());
+    m_domainForm->setupUi(m_domainWindow);
+    HostsController *c = m_hostsController;
+    c->domainWindow = m_domainWindow;
+    c->domainName = m_domainForm->domainName;
+    connect(m_domainForm->domainSaveButton, &QAbstractButton::clicked, c, &HostsController::saveDomain);
+    connect(m_domainForm->domainCancelButton, &QAbstractButton::clicked, c, &HostsController::cancelDomainWindow);
+}
+
+ProgressPanel *MainInterface::progressWindow()
+{
+    if (!m_progressWindow)
+        buildProgressWindow();
+    return m_progressWindow;
+}
+
+QDialog *MainInterface::domainWindow()
+{
+    if (!m_domainWindow)
+        buildDomainWindow();
+    return m_domainWindow;
 }
 
 void MainInterface::connectOutlets()
 {
     Ui::MainWindowForm &f = *m_form;
     HostsController &c = *m_hostsController;
-    c.domainWindow = m_domainWindow;
-    c.domainName = m_domainForm->domainName;
+    c.loadDomainWindow = [this] { domainWindow(); };
+    c.loadProgressWindow = [this] { progressWindow(); };
     c.domainsTable = f.domainsTable;
-    c.progressWindow = m_progressWindow;
-    c.progressTable = m_progressWindow->progressTable();
-    c.progressAnimation = m_progressWindow->progressAnimation();
     c.reportDomainName = f.reportDomainName;
     c.reportDate = f.reportDate;
     c.reportScore = f.reportScore;
@@ -126,8 +153,6 @@ void MainInterface::connectActions()
         box.setTextFormat(Qt::PlainText);
         box.exec();
     });
-    connect(m_domainForm->domainSaveButton, &QAbstractButton::clicked, c, &HostsController::saveDomain);
-    connect(m_domainForm->domainCancelButton, &QAbstractButton::clicked, c, &HostsController::cancelDomainWindow);
 }
 
 // Undo and redo act on the store's changes; the domain list follows them.

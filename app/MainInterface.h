@@ -34,8 +34,9 @@ public:
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     AppDelegate *appDelegate() const { return m_appDelegate; }
     HostsController *hostsController() const { return m_hostsController; }
-    ProgressPanel *progressWindow() const { return m_progressWindow; }
-    QDialog *domainWindow() const { return m_domainWindow; }
+    // The sheets are built on first use: most launches never show them.
+    ProgressPanel *progressWindow();
+    QDialog *domainWindow();
     Ui::MainWindowForm *form() const { return m_form.get(); }
 
 protected:
@@ -43,6 +44,8 @@ protected:
 
 private:
     void buildWindows();
+    void buildProgressWindow();
+    void buildDomainWindow();
     void connectOutlets();
     void connectActions();
     void connectUndo();

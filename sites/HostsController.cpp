@@ -335,8 +335,15 @@ void HostsController::handleAnalysisResponse(const std::optional<QByteArray> &da
     queueSteps(std::move(steps));
 }
 
+void HostsController::ensureProgressWindow()
+{
+    if (!progressWindow && loadProgressWindow)
+        loadProgressWindow();
+}
+
 void HostsController::showProgressWindow()
 {
+    ensureProgressWindow();
     if (progressTable)
         progressTable->reloadData();
     platform::beginSheet(mainWindow, progressWindow);
@@ -659,6 +666,7 @@ void HostsController::downloadPdf()
 
 void HostsController::showPdfProgress()
 {
+    ensureProgressWindow();
     if (progressTable)
         progressTable->reloadData();
     if (progressAnimation)
@@ -760,6 +768,8 @@ void HostsController::writePdfFile(int response, const QByteArray &data, QFileDi
 
 void HostsController::addDomainAction()
 {
+    if (!domainWindow && loadDomainWindow)
+        loadDomainWindow();
     platform::beginSheet(mainWindow, domainWindow, [this](int) { domainSheetEnded(); });
     if (domainName)
         domainName->setFocus();

@@ -63,6 +63,10 @@ public:
     QPointer<QLabel> semRanking;
     QPointer<QWidget> semCompetitorsView;
     QPointer<MainWindow> mainWindow;
+    // Build the sheets and connect their outlets above; the main interface
+    // sets them, and the controller calls them before it first shows a sheet.
+    std::function<void()> loadDomainWindow;
+    std::function<void()> loadProgressWindow;
 
     platform::SerialQueue &serialQueue() { return m_serialQueue; }
 
@@ -110,6 +114,7 @@ private:
                                     const std::function<void()> &step);
 
     // Steps of an analysis.
+    void ensureProgressWindow();
     void showProgressWindow();
     void startProgressAnimation();
     void parseSite(platform::ManagedObject *site, bool update);
