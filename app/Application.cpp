@@ -7,7 +7,37 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+
+namespace {
+
+// Gives the application its icon once the main window has first been painted:
+// loading the SVG icon engine and drawing the icon's sizes for the window
+// manager would otherwise delay the first picture of the window.
+class WindowIconAfterFirstPaint : public QObject
+{
+public:
+    explicit WindowIconAfterFirstPaint(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/vantrel.svg")));
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int Application::run(int argc, char *argv[])
 {
@@ -15,7 +45,6 @@ int Application::run(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
     QApplication::setDesktopFileName(QString::fromUtf8(BuildConfig::applicationId));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/vantrel.svg")));
     // The main window's close button quits through the delegate's decision.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -29,6 +58,7 @@ int Application::run(int argc, char *argv[])
         const bool visible = interface.mainWindow()->isVisible() && !interface.mainWindow()->isMinimized();
         interface.appDelegate()->applicationShouldHandleReopen(visible);
     });
+    new WindowIconAfterFirstPaint(interface.mainWindow());
     interface.show();
     return app.exec();
 }
