@@ -7,6 +7,7 @@
 #include "platform/SpinnerView.h"
 #include "platform/TableView.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/Sheet.h"
 #include "report/AdvicesPrototypes.h"
 #include "report/AdvicesTableHelper.h"
 #include "sites/HostsController.h"
@@ -43,6 +44,7 @@ void MainInterface::buildWindows()
     m_form->setupUi(m_mainWindow.get());
     m_mainWindow->awakeFromNib();
     m_mainWindow->installEventFilter(this);
+    platform::setMainWindow(m_mainWindow.get());
 
     m_appDelegate = new AppDelegate(this);
     m_hostsController = new HostsController(this);

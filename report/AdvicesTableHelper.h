@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 class QJsonObject;
 
@@ -36,7 +37,13 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     void showInsightDetails(const platform::Notification &notification);
 
   private:
-    using Fill = void (*)(platform::TableCellView *view, const QJsonObject &entry);
+  public:
+    // A cell kind's filling of its view, and its row-height rule (nothing:
+    // the table's own row height).
+    using Fill = void (*)(AdvicesTableHelper &helper, platform::TableCellView *view, const QJsonObject &entry);
+    using HeightRule = std::optional<double> (*)(const QJsonObject &entry, double rowHeight);
+
+  private:
     struct ContentBranch {
         QString identifier; // empty: no branch, the row gets an empty cell
         Fill fill = nullptr;
@@ -45,6 +52,7 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     QWidget *titleView(platform::TableView *table, const QJsonObject &entry);
     QWidget *contentView(platform::TableView *table, const QJsonObject &entry);
     ContentBranch contentBranch(const QString &type, const QJsonObject &entry) const;
+    HeightRule heightRule(const QString &type) const;
     // A view of that identifier from the table, or an empty cell made here
     // when the table has no prototype for it.
     platform::TableCellView *makeView(platform::TableView *table, const QString &identifier);
