@@ -6,8 +6,11 @@
 #include "platform/TableView.h"
 #include "report/AdvicesImagesCell.h"
 #include "report/AdvicesMetaCellView.h"
+#include "report/AdvicesMobileOptimizationCell.h"
 #include "report/AdvicesOgCellView.h"
+#include "report/AdvicesOptimizationCell.h"
 #include "report/AdvicesSingleLine.h"
+#include "report/AdvicesSpeedTipsCell.h"
 #include "report/AdvicesTitleCellView.h"
 
 namespace {
@@ -41,6 +44,9 @@ void AdvicesPrototypes::registerAll(platform::TableView *table)
     table->registerPrototype(QStringLiteral("og_cell"), &cell<AdvicesOgCellView>);
     table->registerPrototype(QStringLiteral("images_cell"), &cell<AdvicesImagesCell>);
     table->registerPrototype(QStringLiteral("text_cell"), &cell<AdvicesSingleLine>);
+    table->registerPrototype(QStringLiteral("speed_tips_cell"), &cell<AdvicesSpeedTipsCell>);
+    table->registerPrototype(QStringLiteral("mobile_optimization_cell"), &cell<AdvicesMobileOptimizationCell>);
+    table->registerPrototype(QStringLiteral("optimization_cell"), &cell<AdvicesOptimizationCell>);
 }
 
 void AdvicesPrototypes::setUpTable(platform::TableView *table)

@@ -5,9 +5,14 @@
 #include "platform/TableCellView.h"
 #include "report/AdvicesImagesCell.h"
 #include "report/AdvicesMetaCellView.h"
+#include "report/AdvicesMobileOptimizationCell.h"
 #include "report/AdvicesOgCellView.h"
+#include "report/AdvicesOptimizationCell.h"
 #include "report/AdvicesSingleLine.h"
+#include "report/AdvicesSpeedTipsCell.h"
+#include "report/AdvicesSpeedTipsTableHelper.h"
 #include "report/CellReading.h"
+#include "report/MobileOptimizationTableHelper.h"
 #include "sites/AdvicesManager.h"
 
 #include <QJsonArray>
@@ -30,18 +35,21 @@ void fillSection(AdvicesTableHelper &, platform::TableCellView *view, const QJso
 } // namespace
 
 AdvicesTableHelper::AdvicesTableHelper(QObject *parent)
-    : QObject(parent), m_textCells{QStringLiteral("iframe"),
-                                   QStringLiteral("flash"),
-                                   QStringLiteral("url_rewrite"),
-                                   QStringLiteral("url_underscore"),
-                                   QStringLiteral("usability_favicon"),
-                                   QStringLiteral("usability_print"),
-                                   QStringLiteral("usability_language"),
-                                   QStringLiteral("usability_dublin_core"),
-                                   QStringLiteral("document_encoding"),
-                                   QStringLiteral("document_email_privacy"),
-                                   QStringLiteral("https"),
-                                   QStringLiteral("gzip_compression")}
+    : QObject(parent),
+      m_speedTipsDs(std::make_unique<AdvicesSpeedTipsTableHelper>()),
+      m_mobileOptimizationDs(std::make_unique<MobileOptimizationTableHelper>()),
+      m_textCells{QStringLiteral("iframe"),
+                  QStringLiteral("flash"),
+                  QStringLiteral("url_rewrite"),
+                  QStringLiteral("url_underscore"),
+                  QStringLiteral("usability_favicon"),
+                  QStringLiteral("usability_print"),
+                  QStringLiteral("usability_language"),
+                  QStringLiteral("usability_dublin_core"),
+                  QStringLiteral("document_encoding"),
+                  QStringLiteral("document_email_privacy"),
+                  QStringLiteral("https"),
+                  QStringLiteral("gzip_compression")}
 {
     // Insight tables post this from their details buttons; the observation
     // lasts as long as the helper.
@@ -139,12 +147,12 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
         return {QStringLiteral("deprecated_cell")};
     }
     if (type == QLatin1String("speed_tips"))
-        return {QStringLiteral("speed_tips_cell")};
+        return {QStringLiteral("speed_tips_cell"), &AdvicesSpeedTipsCell::fill};
     if (type == QLatin1String("mobile_optimization"))
-        return {QStringLiteral("mobile_optimization_cell")};
+        return {QStringLiteral("mobile_optimization_cell"), &AdvicesMobileOptimizationCell::fill};
     if (type == QLatin1String("sitemap") || type == QLatin1String("robots") ||
         type == QLatin1String("analytics"))
-        return {QStringLiteral("optimization_cell")};
+        return {QStringLiteral("optimization_cell"), &AdvicesOptimizationCell::fill};
     if (type == QLatin1String("pagespeed_insights"))
         return {QStringLiteral("pagespeed_insights")};
     return {};
@@ -188,6 +196,12 @@ AdvicesTableHelper::HeightRule AdvicesTableHelper::heightRule(const QString &typ
         return &AdvicesSingleLine::height;
     if (type == QLatin1String("document_doctype"))
         return &AdvicesSingleLine::height;
+    if (type == QLatin1String("speed_tips"))
+        return &AdvicesSpeedTipsCell::height;
+    if (type == QLatin1String("mobile_optimization"))
+        return &AdvicesMobileOptimizationCell::height;
+    if (type == QLatin1String("sitemap") || type == QLatin1String("robots") || type == QLatin1String("analytics"))
+        return &AdvicesOptimizationCell::height;
     return nullptr;
 }
 

@@ -4,8 +4,11 @@
 
 #include <QObject>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class AdvicesSpeedTipsTableHelper;
+class MobileOptimizationTableHelper;
 class QJsonObject;
 
 namespace platform {
@@ -26,6 +29,11 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
 
     // The advice types drawn as one-line cells.
     const QStringList &textCells() const { return m_textCells; }
+
+    // The data sources of the tables embedded in the report's cells, one per
+    // kind, shared by every cell of that kind.
+    AdvicesSpeedTipsTableHelper *speedTipsDs() const { return m_speedTipsDs.get(); }
+    MobileOptimizationTableHelper *mobileOptimizationDs() const { return m_mobileOptimizationDs.get(); }
 
     int numberOfRows(platform::TableView *table) override;
     QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
@@ -57,5 +65,7 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // when the table has no prototype for it.
     platform::TableCellView *makeView(platform::TableView *table, const QString &identifier);
 
+    std::unique_ptr<AdvicesSpeedTipsTableHelper> m_speedTipsDs;
+    std::unique_ptr<MobileOptimizationTableHelper> m_mobileOptimizationDs;
     const QStringList m_textCells;
 };
