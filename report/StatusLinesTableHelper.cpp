@@ -18,7 +18,11 @@ platform::TableCellView *makeLine()
 
 } // namespace
 
-StatusLinesTableHelper::StatusLinesTableHelper(QObject *parent) : QObject(parent) {}
+StatusLinesTableHelper::StatusLinesTableHelper(QObject *parent)
+    : QObject(parent), m_passed(platform::imageNamed(QStringLiteral("small_ok"))),
+      m_failed(platform::imageNamed(QStringLiteral("small_error")))
+{
+}
 
 void StatusLinesTableHelper::setValues(const QList<entry> &rows)
 {
@@ -41,8 +45,7 @@ QWidget *StatusLinesTableHelper::viewFor(platform::TableView *table, const QStri
         return new platform::TableCellView;
     const entry &line = m_rows.at(row);
     view->setLine(line.text);
-    const bool passed = line.status == QLatin1String("success");
-    view->imageView->setImage(platform::imageNamed(passed ? QStringLiteral("small_ok") : QStringLiteral("small_error")));
+    view->imageView->setImage(line.status == QLatin1String("success") ? m_passed : m_failed);
     return view;
 }
 
@@ -65,7 +68,9 @@ void StatusLinesTableHelper::show(platform::TableView *table)
 {
     if (!table)
         return;
-    table->setDataSource(this);
+    // A reused cell's table is already wired; wiring it again would load it twice.
+    if (table->dataSource() != this)
+        table->setDataSource(this);
     table->reloadData();
     const int rows = table->numberOfRows();
     table->setFixedHeight(rows > 0 ? table->rectOfRow(rows - 1).bottom() + 1 : 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Image.h"
 #include "platform/TableView.h"
 
 #include <QList>
@@ -40,4 +41,8 @@ class StatusLinesTableHelper : public QObject, public platform::TableDataSource
 
   private:
     QList<entry> m_rows;
+    // Loaded once: each loaded copy of an icon is drawn afresh the first time
+    // it is painted, which would cost every line of every fill.
+    const platform::Image m_passed;
+    const platform::Image m_failed;
 };

@@ -114,6 +114,7 @@ class TestOptimizationCells : public QObject
     void optimizationFill_data();
     void optimizationFill();
     void hugeListStaysBounded();
+    void longReportReusesCells();
     void mainWindowScreenshot();
 };
 
@@ -458,6 +459,33 @@ void TestOptimizationCells::hugeListStaysBounded()
     QVERIFY(lines.size() < 1000);
     QCOMPARE(lines.constFirst(), QStringLiteral("\u2022 https://a.test/s1.xml"));
     QCOMPARE(lines.constLast(), QStringLiteral("\u2026"));
+}
+
+// Scrolling through a long report of these kinds reuses the cells and their
+// embedded tables instead of building new ones for every row.
+void TestOptimizationCells::longReportReusesCells()
+{
+    QByteArray entries = "[";
+    for (int i = 0; i < 80; ++i) {
+        entries += (i ? "," : "") + tips(3) + R"(, {"type": "mobile_optimization", "advice": {}},)" +
+                   sitemaps("success", 4) + R"(, {"type": "robots", "status": "error", "file": "x"},
+                   {"type": "analytics", "status": "success", "scripts": [{"name": "a"}]})";
+    }
+    ReportTableFixture fixture(900, 600);
+    fixture.showEntries(jsonArray(entries + "]"));
+    QCOMPARE(fixture.table.numberOfRows(), 400);
+    QScrollBar *bar = fixture.table.verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += 150) {
+        bar->setValue(value);
+        QCoreApplication::processEvents();
+    }
+    TableView *last = embeddedTable(fixture.cell(ReportTableFixture::contentColumn, 395));
+    QVERIFY(last);
+    QTRY_COMPARE(shownLines(last).size(), 3);
+    // A window's worth of cells of each kind, not one per row.
+    QVERIFY(fixture.table.findChildren<AdvicesSpeedTipsCell *>().size() < 10);
+    QVERIFY(fixture.table.findChildren<AdvicesOptimizationCell *>().size() < 20);
+    QVERIFY(fixture.table.findChildren<StatusLineCellView *>().size() < 60);
 }
 
 // The report kept with the tests, in the real main window, scrolled to the
