@@ -4,7 +4,9 @@
 
 #include "platform/TableCellView.h"
 #include "platform/TableView.h"
+#include "report/AdvicesHeadingsCell.h"
 #include "report/AdvicesImagesCell.h"
+#include "report/AdvicesLinksCell.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesOgCellView.h"
 #include "report/AdvicesSingleLine.h"
@@ -41,6 +43,8 @@ void AdvicesPrototypes::registerAll(platform::TableView *table)
     table->registerPrototype(QStringLiteral("og_cell"), &cell<AdvicesOgCellView>);
     table->registerPrototype(QStringLiteral("images_cell"), &cell<AdvicesImagesCell>);
     table->registerPrototype(QStringLiteral("text_cell"), &cell<AdvicesSingleLine>);
+    table->registerPrototype(QStringLiteral("headings_cell"), &cell<AdvicesHeadingsCell>);
+    table->registerPrototype(QStringLiteral("links_cell"), &cell<AdvicesLinksCell>);
 }
 
 void AdvicesPrototypes::setUpTable(platform::TableView *table)

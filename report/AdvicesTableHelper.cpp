@@ -3,11 +3,17 @@
 #include "platform/ImageView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableCellView.h"
+#include "report/AdvicesAnchorsTableHelper.h"
+#include "report/AdvicesHeadingsCell.h"
+#include "report/AdvicesHeadingsTableHelper.h"
+#include "report/AdvicesLinksCell.h"
 #include "report/AdvicesImagesCell.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesOgCellView.h"
 #include "report/AdvicesSingleLine.h"
+#include "report/AnchorsSheet.h"
 #include "report/CellReading.h"
+#include "report/HeadingsSheet.h"
 #include "sites/AdvicesManager.h"
 
 #include <QJsonArray>
@@ -30,7 +36,8 @@ void fillSection(AdvicesTableHelper &, platform::TableCellView *view, const QJso
 } // namespace
 
 AdvicesTableHelper::AdvicesTableHelper(QObject *parent)
-    : QObject(parent), m_textCells{QStringLiteral("iframe"),
+    : QObject(parent), m_ds(std::make_unique<AdvicesHeadingsTableHelper>()),
+      m_linksDs(std::make_unique<AdvicesAnchorsTableHelper>()), m_textCells{QStringLiteral("iframe"),
                                    QStringLiteral("flash"),
                                    QStringLiteral("url_rewrite"),
                                    QStringLiteral("url_underscore"),
@@ -113,7 +120,7 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
     if (type == QLatin1String("og_meta"))
         return {QStringLiteral("og_cell"), &AdvicesOgCellView::fill};
     if (type == QLatin1String("headings"))
-        return {QStringLiteral("headings_cell")};
+        return {QStringLiteral("headings_cell"), &AdvicesHeadingsCell::fill};
     if (type == QLatin1String("images"))
         return {QStringLiteral("images_cell"), &AdvicesImagesCell::fillImages};
     if (type == QLatin1String("text_ratio"))
@@ -121,7 +128,7 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
     if (m_textCells.contains(type))
         return {QStringLiteral("text_cell"), &AdvicesSingleLine::fillOneLine};
     if (type == QLatin1String("in_page_links"))
-        return {QStringLiteral("links_cell")};
+        return {QStringLiteral("links_cell"), &AdvicesLinksCell::fill};
     if (type == QLatin1String("seo_keywords_cloud"))
         return {QStringLiteral("key_cloud_cell")};
     if (type == QLatin1String("seo_keywords_consistency"))
@@ -181,11 +188,15 @@ AdvicesTableHelper::HeightRule AdvicesTableHelper::heightRule(const QString &typ
         return &AdvicesOgCellView::height;
     if (type == QLatin1String("meta"))
         return &AdvicesMetaCellView::height;
+    if (type == QLatin1String("headings"))
+        return &AdvicesHeadingsCell::height;
     if (type == QLatin1String("images") || type == QLatin1String("usability_url") ||
         type == QLatin1String("document_w3c") || type == QLatin1String("text_ratio"))
         return &AdvicesImagesCell::height;
     if (m_textCells.contains(type))
         return &AdvicesSingleLine::height;
+    if (type == QLatin1String("in_page_links"))
+        return &AdvicesLinksCell::height;
     if (type == QLatin1String("document_doctype"))
         return &AdvicesSingleLine::height;
     return nullptr;
@@ -195,6 +206,11 @@ bool AdvicesTableHelper::shouldSelectRow(platform::TableView *, int)
 {
     return false;
 }
+
+void AdvicesTableHelper::showIndividualHeaders() { HeadingsSheet::show(*this); }
+void AdvicesTableHelper::hideIndividualHeaders() { HeadingsSheet::hide(*this); }
+void AdvicesTableHelper::showAnchorDetails() { AnchorsSheet::show(*this); }
+void AdvicesTableHelper::hideAnchorsWindow() { AnchorsSheet::hide(*this); }
 
 void AdvicesTableHelper::showInsightDetails(const platform::Notification &)
 {

@@ -3,10 +3,16 @@
 #include "platform/TableView.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class AdvicesAnchorsTableHelper;
+class AdvicesHeadingsTableHelper;
+class QDialog;
 class QJsonObject;
+class QTextEdit;
 
 namespace platform {
 class TableCellView;
@@ -24,6 +30,16 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     explicit AdvicesTableHelper(QObject *parent = nullptr);
     ~AdvicesTableHelper() override;
 
+    // Outlets of the detail sheets, set by the interface.
+    QPointer<QDialog> textWindow;          // the headings sheet
+    QPointer<QTextEdit> textWindowContent; // its text
+    QPointer<platform::TableView> anchorsTable;
+    QPointer<QDialog> anchorsWindow;
+
+    // The shared data sources of the embedded tables, one per kind.
+    AdvicesHeadingsTableHelper *ds() const { return m_ds.get(); }
+    AdvicesAnchorsTableHelper *linksDs() const { return m_linksDs.get(); }
+
     // The advice types drawn as one-line cells.
     const QStringList &textCells() const { return m_textCells; }
 
@@ -35,6 +51,12 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // Observer of "show_details_notification" from any sender: shows the
     // carried insight row's URL blocks in the insight details sheet.
     void showInsightDetails(const platform::Notification &notification);
+
+    // Actions of the detail sheets.
+    void showIndividualHeaders();
+    void hideIndividualHeaders();
+    void showAnchorDetails();
+    void hideAnchorsWindow();
 
   private:
   public:
@@ -57,5 +79,7 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // when the table has no prototype for it.
     platform::TableCellView *makeView(platform::TableView *table, const QString &identifier);
 
+    std::unique_ptr<AdvicesHeadingsTableHelper> m_ds;
+    std::unique_ptr<AdvicesAnchorsTableHelper> m_linksDs;
     const QStringList m_textCells;
 };
