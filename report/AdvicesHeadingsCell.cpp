@@ -51,6 +51,12 @@ AdvicesHeadingsCell::AdvicesHeadingsCell(QWidget *parent)
     ui->headingsTable->setRowHeight(24);
     ui->headingsTable->setGridLinesVisible(true);
     ui->headingsTable->setGridColor(tableBorderColor());
+    // The frame drawn in the grid's colour (a plain frame uses WindowText;
+    // every cell label sets its own colour).
+    QPalette framePalette = ui->headingsTable->palette();
+    framePalette.setColor(QPalette::WindowText, tableBorderColor().darker(110));
+    framePalette.setColor(QPalette::Text, tableBorderColor().darker(110));
+    ui->headingsTable->setPalette(framePalette);
     // The button talks to the cell's owner, the report's data source.
     connect(ui->showHeadersBtn, &QPushButton::clicked, this, [this] {
         if (auto *owner = qobject_cast<AdvicesTableHelper *>(property("owner").value<QObject *>()))
