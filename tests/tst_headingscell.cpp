@@ -16,6 +16,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -70,6 +73,7 @@ class TestHeadingsCell : public QObject
     void fillRunsAfterTheCellIsReturned();
     void headingAndIcon();
     void oneDataSourceServesEveryCell();
+    void wheelScrollsTheReport();
     void height();
     void sheetText_data();
     void sheetText();
@@ -197,6 +201,26 @@ void TestHeadingsCell::oneDataSourceServesEveryCell()
     // No embedded row can be selected.
     QVERIFY(!fixture.helper.ds()->shouldSelectRow(second->headingsTable, 0));
     QVERIFY(!fixture.helper.ds()->shouldSelectRow(second->headingsTable, 1));
+}
+
+void TestHeadingsCell::wheelScrollsTheReport()
+{
+    ReportTableFixture fixture(900, 300);
+    QByteArray entries = R"([{"type": "headings", "count": {"h1": 1}})";
+    for (int i = 0; i < 20; ++i)
+        entries += R"(, {"type": "section", "title": "More"})";
+    showReport(fixture, entries + "]");
+    AdvicesHeadingsCell *cell = headingsCell(fixture);
+    QVERIFY(cell);
+    QCOMPARE(fixture.table.verticalScrollBar()->value(), 0);
+    QWidget *target = cell->headingsTable->viewport();
+    const QPointF inside(20, 20);
+    QWheelEvent wheel(inside, target->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // Only wheel events from the window system travel up to the parents.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(target, &wheel);
+    QVERIFY(fixture.table.verticalScrollBar()->value() > 0);
 }
 
 void TestHeadingsCell::height()
