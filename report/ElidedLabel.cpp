@@ -29,6 +29,16 @@ QSize ElidedLabel::minimumSizeHint() const
     return {0, fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
+bool ElidedLabel::hasHeightForWidth() const
+{
+    return false;
+}
+
+int ElidedLabel::heightForWidth(int) const
+{
+    return -1;
+}
+
 QStringList ElidedLabel::shownLines(int width, int height) const
 {
     const QString full = text();

@@ -14,6 +14,9 @@ class ElidedLabel : public QLabel
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Its height never follows its text, even when it wraps words.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
     // The lines drawn for the current text in a width and height.
     QStringList shownLines(int width, int height) const;

@@ -87,6 +87,7 @@ class TestLinksCell : public QObject
     void anchorsSheetOnTheMainWindow();
     void anchorsWithoutMainWindow();
     void longAnchorElides();
+    void longCellTextsElide();
 };
 
 void TestLinksCell::shareText_data()
@@ -373,6 +374,31 @@ void TestLinksCell::longAnchorElides()
     QVERIFY(label->fontMetrics().horizontalAdvance(lines.constFirst()) <= label->contentsRect().width());
     QVERIFY(label->geometry().right() < view->width());
     helper->hideAnchorsWindow();
+}
+
+void TestLinksCell::longCellTextsElide()
+{
+    const QString huge = QStringLiteral("word ").repeated(400000);
+    QJsonObject entry{{QStringLiteral("type"), QStringLiteral("in_page_links")},
+                      {QStringLiteral("title"), huge},
+                      {QStringLiteral("advice"), huge}};
+    ReportTableFixture fixture(900, 400);
+    fixture.showEntries(QJsonArray{entry});
+    AdvicesLinksCell *cell = linksCell(fixture);
+    QVERIFY(cell);
+    QCOMPARE(cell->adviceText->text(), huge);
+    // The heading on one line, the advice on the lines its place holds, each
+    // cut with "…" and inside the cell.
+    for (const auto &[label, maxLines] : {std::pair<QLabel *, int>{cell->sectionHeading, 1}, {cell->adviceText, 2}}) {
+        auto *elided = qobject_cast<ElidedLabel *>(label);
+        QVERIFY(elided);
+        const QRect area = elided->contentsRect();
+        const QStringList lines = elided->shownLines(area.width(), area.height());
+        QVERIFY(!lines.isEmpty() && lines.size() <= maxLines);
+        QVERIFY(lines.constLast().endsWith(QChar(0x2026)));
+        QVERIFY(elided->geometry().right() < cell->width());
+        QVERIFY(elided->geometry().bottom() < cell->pieChart->geometry().top());
+    }
 }
 
 QTEST_MAIN(TestLinksCell)
