@@ -6,6 +6,7 @@
 #include "platform/PieChartView.h"
 #include "platform/Sheet.h"
 #include "report/AdvicesAnchorsTableHelper.h"
+#include "report/AdvicesHeadingsCell.h"
 #include "report/AdvicesLinksCell.h"
 #include "report/AnchorsSheet.h"
 #include "report/ElidedLabel.h"
@@ -22,6 +23,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using platform::TableView;
@@ -81,6 +83,7 @@ class TestLinksCell : public QObject
     void fill();
     void reusedCellKeepsItsChart();
     void pieFillsItsPlace();
+    void longReportMakesFewCharts();
     void height();
     void anchors_data();
     void anchors();
@@ -232,6 +235,30 @@ void TestLinksCell::pieFillsItsPlace()
     QTRY_VERIFY(chart.series()->chart()->plotArea().width() >= 150);
     QVERIFY(chart.series()->chart()->plotArea().height() >= 150);
     QCOMPARE(chart.series()->pieSize(), 1.0);
+}
+
+void TestLinksCell::longReportMakesFewCharts()
+{
+    QJsonArray entries;
+    const QJsonObject links = jsonArray(R"([{"type": "in_page_links",
+        "pie_data": {"external_nofollow": 10, "external_dofollow": 20, "internal": 70}}])").first().toObject();
+    const QJsonObject headings = jsonArray(R"([{"type": "headings", "count": {"h1": 2}}])").first().toObject();
+    for (int i = 0; i < 200; ++i)
+        entries << links << headings;
+    ReportTableFixture fixture(900, 700);
+    fixture.showEntries(entries);
+    QScrollBar *bar = fixture.table.verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += 300) {
+        bar->setValue(value);
+        QCoreApplication::processEvents();
+    }
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY(fixture.cell(ReportTableFixture::contentColumn, 399));
+    // Cells and their charts are made for the rows in view and then reused.
+    const int charts = int(fixture.table.findChildren<platform::PieChartView *>().size());
+    QVERIFY2(charts > 0 && charts <= 8, qPrintable(QString::number(charts)));
+    QVERIFY(fixture.table.findChildren<AdvicesHeadingsCell *>().size() <= 8);
 }
 
 void TestLinksCell::height()
