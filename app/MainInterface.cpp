@@ -9,6 +9,8 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/Sheet.h"
 #include "report/AdvicesPrototypes.h"
+#include "report/AnchorsSheet.h"
+#include "report/HeadingsSheet.h"
 #include "report/AdvicesTableHelper.h"
 #include "sites/HostsController.h"
 #include "sites/HostsTableHelper.h"
@@ -62,6 +64,8 @@ void MainInterface::buildWindows()
     m_progressWindow->progressTable()->setDataSource(m_progressTableHelper);
     AdvicesPrototypes::setUpTable(m_form->advicesTable);
     m_form->advicesTable->setDataSource(m_advicesTableHelper);
+    HeadingsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
+    AnchorsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
 }
 
 void MainInterface::connectOutlets()

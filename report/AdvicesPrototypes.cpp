@@ -4,7 +4,9 @@
 
 #include "platform/TableCellView.h"
 #include "platform/TableView.h"
+#include "report/AdvicesHeadingsCell.h"
 #include "report/AdvicesImagesCell.h"
+#include "report/AdvicesLinksCell.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesMobileOptimizationCell.h"
 #include "report/AdvicesOgCellView.h"
@@ -44,6 +46,8 @@ void AdvicesPrototypes::registerAll(platform::TableView *table)
     table->registerPrototype(QStringLiteral("og_cell"), &cell<AdvicesOgCellView>);
     table->registerPrototype(QStringLiteral("images_cell"), &cell<AdvicesImagesCell>);
     table->registerPrototype(QStringLiteral("text_cell"), &cell<AdvicesSingleLine>);
+    table->registerPrototype(QStringLiteral("headings_cell"), &cell<AdvicesHeadingsCell>);
+    table->registerPrototype(QStringLiteral("links_cell"), &cell<AdvicesLinksCell>);
     table->registerPrototype(QStringLiteral("speed_tips_cell"), &cell<AdvicesSpeedTipsCell>);
     table->registerPrototype(QStringLiteral("mobile_optimization_cell"), &cell<AdvicesMobileOptimizationCell>);
     table->registerPrototype(QStringLiteral("optimization_cell"), &cell<AdvicesOptimizationCell>);

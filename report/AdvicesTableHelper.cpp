@@ -3,6 +3,10 @@
 #include "platform/ImageView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableCellView.h"
+#include "report/AdvicesAnchorsTableHelper.h"
+#include "report/AdvicesHeadingsCell.h"
+#include "report/AdvicesHeadingsTableHelper.h"
+#include "report/AdvicesLinksCell.h"
 #include "report/AdvicesImagesCell.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesMobileOptimizationCell.h"
@@ -11,7 +15,9 @@
 #include "report/AdvicesSingleLine.h"
 #include "report/AdvicesSpeedTipsCell.h"
 #include "report/AdvicesSpeedTipsTableHelper.h"
+#include "report/AnchorsSheet.h"
 #include "report/CellReading.h"
+#include "report/HeadingsSheet.h"
 #include "report/MobileOptimizationTableHelper.h"
 #include "sites/AdvicesManager.h"
 
@@ -36,6 +42,8 @@ void fillSection(AdvicesTableHelper &, platform::TableCellView *view, const QJso
 
 AdvicesTableHelper::AdvicesTableHelper(QObject *parent)
     : QObject(parent),
+      m_ds(std::make_unique<AdvicesHeadingsTableHelper>()),
+      m_linksDs(std::make_unique<AdvicesAnchorsTableHelper>()),
       m_speedTipsDs(std::make_unique<AdvicesSpeedTipsTableHelper>()),
       m_mobileOptimizationDs(std::make_unique<MobileOptimizationTableHelper>()),
       m_textCells{QStringLiteral("iframe"),
@@ -121,7 +129,7 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
     if (type == QLatin1String("og_meta"))
         return {QStringLiteral("og_cell"), &AdvicesOgCellView::fill};
     if (type == QLatin1String("headings"))
-        return {QStringLiteral("headings_cell")};
+        return {QStringLiteral("headings_cell"), &AdvicesHeadingsCell::fill};
     if (type == QLatin1String("images"))
         return {QStringLiteral("images_cell"), &AdvicesImagesCell::fillImages};
     if (type == QLatin1String("text_ratio"))
@@ -129,7 +137,7 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
     if (m_textCells.contains(type))
         return {QStringLiteral("text_cell"), &AdvicesSingleLine::fillOneLine};
     if (type == QLatin1String("in_page_links"))
-        return {QStringLiteral("links_cell")};
+        return {QStringLiteral("links_cell"), &AdvicesLinksCell::fill};
     if (type == QLatin1String("seo_keywords_cloud"))
         return {QStringLiteral("key_cloud_cell")};
     if (type == QLatin1String("seo_keywords_consistency"))
@@ -189,11 +197,15 @@ AdvicesTableHelper::HeightRule AdvicesTableHelper::heightRule(const QString &typ
         return &AdvicesOgCellView::height;
     if (type == QLatin1String("meta"))
         return &AdvicesMetaCellView::height;
+    if (type == QLatin1String("headings"))
+        return &AdvicesHeadingsCell::height;
     if (type == QLatin1String("images") || type == QLatin1String("usability_url") ||
         type == QLatin1String("document_w3c") || type == QLatin1String("text_ratio"))
         return &AdvicesImagesCell::height;
     if (m_textCells.contains(type))
         return &AdvicesSingleLine::height;
+    if (type == QLatin1String("in_page_links"))
+        return &AdvicesLinksCell::height;
     if (type == QLatin1String("document_doctype"))
         return &AdvicesSingleLine::height;
     if (type == QLatin1String("speed_tips"))
@@ -209,6 +221,11 @@ bool AdvicesTableHelper::shouldSelectRow(platform::TableView *, int)
 {
     return false;
 }
+
+void AdvicesTableHelper::showIndividualHeaders() { HeadingsSheet::show(*this); }
+void AdvicesTableHelper::hideIndividualHeaders() { HeadingsSheet::hide(*this); }
+void AdvicesTableHelper::showAnchorDetails() { AnchorsSheet::show(*this); }
+void AdvicesTableHelper::hideAnchorsWindow() { AnchorsSheet::hide(*this); }
 
 void AdvicesTableHelper::showInsightDetails(const platform::Notification &)
 {

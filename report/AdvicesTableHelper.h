@@ -3,13 +3,18 @@
 #include "platform/TableView.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
+class AdvicesAnchorsTableHelper;
+class AdvicesHeadingsTableHelper;
 class AdvicesSpeedTipsTableHelper;
 class MobileOptimizationTableHelper;
+class QDialog;
 class QJsonObject;
+class QTextEdit;
 
 namespace platform {
 class TableCellView;
@@ -27,13 +32,21 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     explicit AdvicesTableHelper(QObject *parent = nullptr);
     ~AdvicesTableHelper() override;
 
-    // The advice types drawn as one-line cells.
-    const QStringList &textCells() const { return m_textCells; }
+    // Outlets of the detail sheets, set by the interface.
+    QPointer<QDialog> textWindow;          // the headings sheet
+    QPointer<QTextEdit> textWindowContent; // its text
+    QPointer<platform::TableView> anchorsTable;
+    QPointer<QDialog> anchorsWindow;
 
-    // The data sources of the tables embedded in the report's cells, one per
-    // kind, shared by every cell of that kind.
+    // The data sources of the tables embedded in the report's cells and
+    // sheets, one per kind, shared by every cell of that kind.
+    AdvicesHeadingsTableHelper *ds() const { return m_ds.get(); }
+    AdvicesAnchorsTableHelper *linksDs() const { return m_linksDs.get(); }
     AdvicesSpeedTipsTableHelper *speedTipsDs() const { return m_speedTipsDs.get(); }
     MobileOptimizationTableHelper *mobileOptimizationDs() const { return m_mobileOptimizationDs.get(); }
+
+    // The advice types drawn as one-line cells.
+    const QStringList &textCells() const { return m_textCells; }
 
     int numberOfRows(platform::TableView *table) override;
     QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
@@ -44,8 +57,12 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // carried insight row's URL blocks in the insight details sheet.
     void showInsightDetails(const platform::Notification &notification);
 
-  private:
-  public:
+    // Actions of the detail sheets.
+    void showIndividualHeaders();
+    void hideIndividualHeaders();
+    void showAnchorDetails();
+    void hideAnchorsWindow();
+
     // A cell kind's filling of its view, and its row-height rule (nothing:
     // the table's own row height).
     using Fill = void (*)(AdvicesTableHelper &helper, platform::TableCellView *view, const QJsonObject &entry);
@@ -65,6 +82,8 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // when the table has no prototype for it.
     platform::TableCellView *makeView(platform::TableView *table, const QString &identifier);
 
+    std::unique_ptr<AdvicesHeadingsTableHelper> m_ds;
+    std::unique_ptr<AdvicesAnchorsTableHelper> m_linksDs;
     std::unique_ptr<AdvicesSpeedTipsTableHelper> m_speedTipsDs;
     std::unique_ptr<MobileOptimizationTableHelper> m_mobileOptimizationDs;
     const QStringList m_textCells;

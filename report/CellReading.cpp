@@ -103,4 +103,17 @@ void setTitleAndStatus(QLabel *title, platform::ImageView *icon, const QJsonObje
         icon->setImage(statusIcon(entry.value(QLatin1String("status"))));
 }
 
+std::optional<QJsonObject> onlyEntryOfType(const QJsonArray &entries, const QString &type)
+{
+    std::optional<QJsonObject> found;
+    for (const QJsonValue &value : entries) {
+        if (!textEquals(value.toObject(), QStringLiteral("type"), type))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = value.toObject();
+    }
+    return found;
+}
+
 } // namespace cellreading

@@ -2,6 +2,7 @@
 
 #include "platform/Image.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -54,5 +55,9 @@ void setGrayText(QLabel *label, const std::optional<QString> &text);
 // Title text and status icon, as the title column and the cells' headings
 // show them: a missing title or status leaves that outlet as it was.
 void setTitleAndStatus(QLabel *title, platform::ImageView *icon, const QJsonObject &entry);
+
+// The entry of the list whose "type" is that text, when the list holds
+// exactly one such entry; nothing for none or several.
+std::optional<QJsonObject> onlyEntryOfType(const QJsonArray &entries, const QString &type);
 
 } // namespace cellreading

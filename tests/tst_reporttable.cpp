@@ -247,9 +247,9 @@ void TestReportTable::contentDispatch()
 
 void TestReportTable::missingPrototypeGivesEmptyCell()
 {
-    // Only the text cells are known to this table.
+    // Only the one-line text cell is known to this table.
     AdvicesTableview table;
-    AdvicesPrototypes::registerAll(&table);
+    table.registerPrototype(QStringLiteral("text_cell"), [] { return new AdvicesSingleLine; });
     AdvicesTableHelper helper;
     AdvicesManager::shared().setEntries(
         jsonArray(R"([{"type": "headings", "title": "Headings", "status": "error"},
