@@ -10,6 +10,7 @@
 #include "platform/Sheet.h"
 #include "report/AdvicesPrototypes.h"
 #include "report/AdvicesTableHelper.h"
+#include "report/InsightsDetailsSheet.h"
 #include "sites/HostsController.h"
 #include "sites/HostsTableHelper.h"
 #include "sites/ProgressPanel.h"
@@ -62,6 +63,7 @@ void MainInterface::buildWindows()
     m_progressWindow->progressTable()->setDataSource(m_progressTableHelper);
     AdvicesPrototypes::setUpTable(m_form->advicesTable);
     m_form->advicesTable->setDataSource(m_advicesTableHelper);
+    InsightsDetailsSheet::load(m_mainWindow.get(), *m_advicesTableHelper);
 }
 
 void MainInterface::connectOutlets()

@@ -7,6 +7,7 @@
 #include "report/AdvicesImagesCell.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesOgCellView.h"
+#include "report/AdvicesPageSpeedCell.h"
 #include "report/AdvicesSingleLine.h"
 #include "report/AdvicesTitleCellView.h"
 
@@ -41,6 +42,7 @@ void AdvicesPrototypes::registerAll(platform::TableView *table)
     table->registerPrototype(QStringLiteral("og_cell"), &cell<AdvicesOgCellView>);
     table->registerPrototype(QStringLiteral("images_cell"), &cell<AdvicesImagesCell>);
     table->registerPrototype(QStringLiteral("text_cell"), &cell<AdvicesSingleLine>);
+    table->registerPrototype(QStringLiteral("pagespeed_insights"), &cell<AdvicesPageSpeedCell>);
 }
 
 void AdvicesPrototypes::setUpTable(platform::TableView *table)

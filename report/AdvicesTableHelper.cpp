@@ -6,8 +6,12 @@
 #include "report/AdvicesImagesCell.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesOgCellView.h"
+#include "report/AdvicesPageSpeedCell.h"
 #include "report/AdvicesSingleLine.h"
 #include "report/CellReading.h"
+#include "report/InsightsDetailsSheet.h"
+#include "report/InsightsTabsDelegate.h"
+#include "report/MobileInsightsTableHelper.h"
 #include "sites/AdvicesManager.h"
 
 #include <QJsonArray>
@@ -30,7 +34,9 @@ void fillSection(AdvicesTableHelper &, platform::TableCellView *view, const QJso
 } // namespace
 
 AdvicesTableHelper::AdvicesTableHelper(QObject *parent)
-    : QObject(parent), m_textCells{QStringLiteral("iframe"),
+    : QObject(parent), m_pageSpeedInsightsMobileDs(std::make_unique<MobileInsightsTableHelper>()),
+      m_pageSpeedInsightsDesktopDs(std::make_unique<MobileInsightsTableHelper>()),
+      m_speedTabsDelegate(std::make_unique<InsightsTabsDelegate>()), m_textCells{QStringLiteral("iframe"),
                                    QStringLiteral("flash"),
                                    QStringLiteral("url_rewrite"),
                                    QStringLiteral("url_underscore"),
@@ -146,7 +152,7 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
         type == QLatin1String("analytics"))
         return {QStringLiteral("optimization_cell")};
     if (type == QLatin1String("pagespeed_insights"))
-        return {QStringLiteral("pagespeed_insights")};
+        return {QStringLiteral("pagespeed_insights"), &AdvicesPageSpeedCell::fill};
     return {};
 }
 
@@ -188,6 +194,8 @@ AdvicesTableHelper::HeightRule AdvicesTableHelper::heightRule(const QString &typ
         return &AdvicesSingleLine::height;
     if (type == QLatin1String("document_doctype"))
         return &AdvicesSingleLine::height;
+    if (type == QLatin1String("pagespeed_insights"))
+        return &AdvicesPageSpeedCell::height;
     return nullptr;
 }
 
@@ -196,8 +204,17 @@ bool AdvicesTableHelper::shouldSelectRow(platform::TableView *, int)
     return false;
 }
 
-void AdvicesTableHelper::showInsightDetails(const platform::Notification &)
+void AdvicesTableHelper::showInsightDetails(const platform::Notification &notification)
 {
-    // The insight details sheet does not exist yet; until it does, the
-    // notification has nothing to show.
+    InsightsDetailsSheet::show(*this, notification);
+}
+
+void AdvicesTableHelper::hideInsightsDetails()
+{
+    InsightsDetailsSheet::hide(*this);
+}
+
+void AdvicesTableHelper::clearInsightDetailsText()
+{
+    InsightsDetailsSheet::clearText(*this);
 }

@@ -3,10 +3,16 @@
 #include "platform/TableView.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class InsightsTabsDelegate;
+class MobileInsightsTableHelper;
+class QDialog;
 class QJsonObject;
+class QTextEdit;
 
 namespace platform {
 class TableCellView;
@@ -35,6 +41,19 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // Observer of "show_details_notification" from any sender: shows the
     // carried insight row's URL blocks in the insight details sheet.
     void showInsightDetails(const platform::Notification &notification);
+    // Closes the insight details sheet; closing empties its text.
+    void hideInsightsDetails();
+    void clearInsightDetailsText();
+
+    // The insight details sheet and its text view.
+    QPointer<QDialog> insightsDetailsWindow;
+    QPointer<QTextEdit> insightsDetailsText;
+
+    // Shared by every PageSpeed cell: the rows of each platform's insight
+    // table, and the delegate of the cells' tab views.
+    MobileInsightsTableHelper *pageSpeedInsightsMobileDs() const { return m_pageSpeedInsightsMobileDs.get(); }
+    MobileInsightsTableHelper *pageSpeedInsightsDesktopDs() const { return m_pageSpeedInsightsDesktopDs.get(); }
+    InsightsTabsDelegate *speedTabsDelegate() const { return m_speedTabsDelegate.get(); }
 
   private:
   public:
@@ -57,5 +76,8 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // when the table has no prototype for it.
     platform::TableCellView *makeView(platform::TableView *table, const QString &identifier);
 
+    const std::unique_ptr<MobileInsightsTableHelper> m_pageSpeedInsightsMobileDs;
+    const std::unique_ptr<MobileInsightsTableHelper> m_pageSpeedInsightsDesktopDs;
+    const std::unique_ptr<InsightsTabsDelegate> m_speedTabsDelegate;
     const QStringList m_textCells;
 };
