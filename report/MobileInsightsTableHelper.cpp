@@ -99,6 +99,8 @@ QWidget *MobileInsightsTableHelper::superHeaderView(platform::TableView *table, 
         QPalette palette = score->palette();
         palette.setColor(QPalette::Window, scoreColorOf(row.text));
         score->setPalette(palette);
+        // Inside a table the label would take the viewport's Base role.
+        score->setBackgroundRole(QPalette::Window);
         score->setAutoFillBackground(true);
     }
     setText(cell->titleText, row.title);

@@ -1,13 +1,26 @@
+#include "ui_MainWindowForm.h"
+
+#include "app/MainInterface.h"
 #include "platform/Console.h"
+#include "platform/Sheet.h"
 #include "platform/ImageView.h"
 #include "platform/TableView.h"
 #include "report/AdvicesPageSpeedCell.h"
 #include "report/LinksScrollView.h"
 #include "report/MobileInsightsTableHelper.h"
+#include "report/AdvicesTableHelper.h"
+#include "report/InsightsEntryCell.h"
+#include "sites/AdvicesManager.h"
+#include "support/AppHarness.h"
 #include "support/ReportTableFixture.h"
+#include "ui/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTextEdit>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,6 +113,7 @@ class TestPageSpeedCell : public QObject
     void valueNotAnObject();
     void tabButtonsFollowTheTab();
     void wheelOverInsightsScrollsReport();
+    void fixtureReportInMainWindow();
 
   private:
     AdvicesPageSpeedCell *showCell(ReportTableFixture &fixture, const QJsonObject &entry);
@@ -173,6 +187,7 @@ void TestPageSpeedCell::insightRows_data()
         {"usability", 95},
         {"details", QJsonObject{{"speed", QJsonObject{{"important", rules("fix", 2)}, {"success", rules("ok", 5)}}},
                                 {"usability", QJsonObject{{"success", rules("ux", 3)}}}}}};
+    // The rows listed one by one add up to 15.
     QTest::newRow("the 14-row example")
         << example << true
         << (QStringList{"super_header|Speed|72||0", "header|Should Fix||insight_error|0"} + ruleRows("fix", 2) +
@@ -390,6 +405,51 @@ void TestPageSpeedCell::wheelOverInsightsScrollsReport()
     QVERIFY(fixture.table.verticalScrollBar()->value() > 0);
     QCOMPARE(cell->mobileInsightsTable->verticalScrollBar()->value(), 0);
     QCOMPARE(cell->mobileSpeedScrollView->verticalScrollBar()->value(), 0);
+}
+
+// The report kept with the tests, in the real main window at 1280x800,
+// scrolled to the PageSpeed row; a rule's details open the details sheet.
+void TestPageSpeedCell::fixtureReportInMainWindow()
+{
+    AppHarness harness;
+    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    harness.service().answerAll(200, file.readAll());
+    harness.addSite(QStringLiteral("vantrel-demo.test"));
+    harness.app().mainWindow()->resize(1280, 800);
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    platform::TableView *report = harness.form().advicesTable;
+    int row = 0;
+    while (row < report->numberOfRows() &&
+           AdvicesManager::shared().entries().at(row).toObject().value("type") != "pagespeed_insights")
+        ++row;
+    QVERIFY(row < report->numberOfRows());
+    QCOMPARE(report->rectOfRow(row).height(), 800); // counts 8 and 7
+    report->verticalScrollBar()->setValue(report->rectOfRow(row).top());
+    AdvicesPageSpeedCell *cell = nullptr;
+    QTRY_VERIFY((cell = qobject_cast<AdvicesPageSpeedCell *>(report->viewAtColumn(1, row))) != nullptr);
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 15);
+    QVERIFY(!cell->mobilePreview->image().isNull());
+    QVERIFY(!cell->desktopPreview->image().isNull());
+    QTest::qWait(700); // the header's score bar animation
+    QVERIFY(QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS)));
+    QVERIFY(harness.app().mainWindow()->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed.png")));
+
+    // The first rule of "Should Fix" has URL blocks.
+    auto *rule = qobject_cast<InsightsEntryCell *>(cell->mobileInsightsTable->viewAtColumn(0, 2));
+    QVERIFY(rule && rule->detailsButton && rule->detailsButton->isVisible());
+    rule->detailsButton->click();
+    auto *sheet = harness.app().mainWindow()->findChild<QDialog *>(QStringLiteral("InsightsDetailsWindow"));
+    QVERIFY(sheet && platform::isSheetShown(sheet));
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
+    QVERIFY(text->toPlainText().startsWith(QStringLiteral("• Remove render-blocking JavaScript:\nhttps://")));
+    QVERIFY(sheet->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed_details.png")));
+    sheet->findChild<QAbstractButton *>(QStringLiteral("closeButton"))->click();
+    QVERIFY(!platform::isSheetShown(sheet));
+    QVERIFY(sheet->isHidden());
+    QVERIFY(text->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestPageSpeedCell)
