@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 DetailsWindow *InsightsDetailsSheet::load(QWidget *window, AdvicesTableHelper &helper)
@@ -19,6 +20,7 @@ DetailsWindow *InsightsDetailsSheet::load(QWidget *window, AdvicesTableHelper &h
     Ui::InsightsDetailsWindow form;
     form.setupUi(sheet);
     sheet->awakeFromNib();
+    form.insightsDetailsText->document()->setDocumentMargin(10);
     sheet->hide();
     helper.insightsDetailsWindow = sheet;
     helper.insightsDetailsText = form.insightsDetailsText;

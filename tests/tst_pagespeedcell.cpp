@@ -435,6 +435,11 @@ void TestPageSpeedCell::fixtureReportInMainWindow()
     QTest::qWait(700); // the header's score bar animation
     QVERIFY(QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS)));
     QVERIFY(harness.app().mainWindow()->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed.png")));
+    cell->tabSelectDesktop->click();
+    QTRY_VERIFY(cell->desktopInsightsTable->isVisible());
+    QTest::qWait(50); // the shown page's layout
+    QVERIFY(cell->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed_desktop.png")));
+    cell->tabSelectMobile->click();
 
     // The first rule of "Should Fix" has URL blocks.
     auto *rule = qobject_cast<InsightsEntryCell *>(cell->mobileInsightsTable->viewAtColumn(0, 2));
