@@ -309,6 +309,12 @@ void TestPageSpeedCell::desktopOnlyKeepsMobileSide()
     QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
     QCOMPARE(fixture.helper.pageSpeedInsightsMobileDs()->rows(), mobileRows);
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 5);
+
+    // A platform that is not an object empties its table and keeps its picture.
+    cell = showCell(fixture, pageSpeedEntry({{"mobile", "unavailable"}}));
+    QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 0);
+    QCOMPARE(cell->desktopInsightsTable->numberOfRows(), 3);
 }
 
 void TestPageSpeedCell::screenshotThatDoesNotDecode_data()
