@@ -12,6 +12,7 @@
 #include "report/AnchorsSheet.h"
 #include "report/HeadingsSheet.h"
 #include "report/AdvicesTableHelper.h"
+#include "report/InsightsDetailsSheet.h"
 #include "sites/HostsController.h"
 #include "sites/HostsTableHelper.h"
 #include "sites/ProgressPanel.h"
@@ -66,6 +67,7 @@ void MainInterface::buildWindows()
     m_form->advicesTable->setDataSource(m_advicesTableHelper);
     HeadingsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
     AnchorsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
+    InsightsDetailsSheet::load(m_mainWindow.get(), *m_advicesTableHelper);
 }
 
 void MainInterface::connectOutlets()

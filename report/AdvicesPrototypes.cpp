@@ -11,6 +11,7 @@
 #include "report/AdvicesMobileOptimizationCell.h"
 #include "report/AdvicesOgCellView.h"
 #include "report/AdvicesOptimizationCell.h"
+#include "report/AdvicesPageSpeedCell.h"
 #include "report/AdvicesSingleLine.h"
 #include "report/AdvicesSpeedTipsCell.h"
 #include "report/AdvicesTitleCellView.h"
@@ -51,6 +52,7 @@ void AdvicesPrototypes::registerAll(platform::TableView *table)
     table->registerPrototype(QStringLiteral("speed_tips_cell"), &cell<AdvicesSpeedTipsCell>);
     table->registerPrototype(QStringLiteral("mobile_optimization_cell"), &cell<AdvicesMobileOptimizationCell>);
     table->registerPrototype(QStringLiteral("optimization_cell"), &cell<AdvicesOptimizationCell>);
+    table->registerPrototype(QStringLiteral("pagespeed_insights"), &cell<AdvicesPageSpeedCell>);
 }
 
 void AdvicesPrototypes::setUpTable(platform::TableView *table)

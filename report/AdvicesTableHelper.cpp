@@ -12,12 +12,16 @@
 #include "report/AdvicesMobileOptimizationCell.h"
 #include "report/AdvicesOgCellView.h"
 #include "report/AdvicesOptimizationCell.h"
+#include "report/AdvicesPageSpeedCell.h"
 #include "report/AdvicesSingleLine.h"
 #include "report/AdvicesSpeedTipsCell.h"
 #include "report/AdvicesSpeedTipsTableHelper.h"
 #include "report/AnchorsSheet.h"
 #include "report/CellReading.h"
 #include "report/HeadingsSheet.h"
+#include "report/InsightsDetailsSheet.h"
+#include "report/InsightsTabsDelegate.h"
+#include "report/MobileInsightsTableHelper.h"
 #include "report/MobileOptimizationTableHelper.h"
 #include "sites/AdvicesManager.h"
 
@@ -46,6 +50,9 @@ AdvicesTableHelper::AdvicesTableHelper(QObject *parent)
       m_linksDs(std::make_unique<AdvicesAnchorsTableHelper>()),
       m_speedTipsDs(std::make_unique<AdvicesSpeedTipsTableHelper>()),
       m_mobileOptimizationDs(std::make_unique<MobileOptimizationTableHelper>()),
+      m_pageSpeedInsightsMobileDs(std::make_unique<MobileInsightsTableHelper>()),
+      m_pageSpeedInsightsDesktopDs(std::make_unique<MobileInsightsTableHelper>()),
+      m_speedTabsDelegate(std::make_unique<InsightsTabsDelegate>()),
       m_textCells{QStringLiteral("iframe"),
                   QStringLiteral("flash"),
                   QStringLiteral("url_rewrite"),
@@ -162,7 +169,7 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
         type == QLatin1String("analytics"))
         return {QStringLiteral("optimization_cell"), &AdvicesOptimizationCell::fill};
     if (type == QLatin1String("pagespeed_insights"))
-        return {QStringLiteral("pagespeed_insights")};
+        return {QStringLiteral("pagespeed_insights"), &AdvicesPageSpeedCell::fill};
     return {};
 }
 
@@ -212,6 +219,8 @@ AdvicesTableHelper::HeightRule AdvicesTableHelper::heightRule(const QString &typ
         return &AdvicesSpeedTipsCell::height;
     if (type == QLatin1String("mobile_optimization"))
         return &AdvicesMobileOptimizationCell::height;
+    if (type == QLatin1String("pagespeed_insights"))
+        return &AdvicesPageSpeedCell::height;
     if (type == QLatin1String("sitemap") || type == QLatin1String("robots") || type == QLatin1String("analytics"))
         return &AdvicesOptimizationCell::height;
     return nullptr;
@@ -227,8 +236,17 @@ void AdvicesTableHelper::hideIndividualHeaders() { HeadingsSheet::hide(*this); }
 void AdvicesTableHelper::showAnchorDetails() { AnchorsSheet::show(*this); }
 void AdvicesTableHelper::hideAnchorsWindow() { AnchorsSheet::hide(*this); }
 
-void AdvicesTableHelper::showInsightDetails(const platform::Notification &)
+void AdvicesTableHelper::showInsightDetails(const platform::Notification &notification)
 {
-    // The insight details sheet does not exist yet; until it does, the
-    // notification has nothing to show.
+    InsightsDetailsSheet::show(*this, notification);
+}
+
+void AdvicesTableHelper::hideInsightsDetails()
+{
+    InsightsDetailsSheet::hide(*this);
+}
+
+void AdvicesTableHelper::clearInsightDetailsText()
+{
+    InsightsDetailsSheet::clearText(*this);
 }

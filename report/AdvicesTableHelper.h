@@ -11,6 +11,8 @@
 class AdvicesAnchorsTableHelper;
 class AdvicesHeadingsTableHelper;
 class AdvicesSpeedTipsTableHelper;
+class InsightsTabsDelegate;
+class MobileInsightsTableHelper;
 class MobileOptimizationTableHelper;
 class QDialog;
 class QJsonObject;
@@ -56,6 +58,19 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // Observer of "show_details_notification" from any sender: shows the
     // carried insight row's URL blocks in the insight details sheet.
     void showInsightDetails(const platform::Notification &notification);
+    // Closes the insight details sheet; closing empties its text.
+    void hideInsightsDetails();
+    void clearInsightDetailsText();
+
+    // The insight details sheet and its text view.
+    QPointer<QDialog> insightsDetailsWindow;
+    QPointer<QTextEdit> insightsDetailsText;
+
+    // Shared by every PageSpeed cell: the rows of each platform's insight
+    // table, and the delegate of the cells' tab views.
+    MobileInsightsTableHelper *pageSpeedInsightsMobileDs() const { return m_pageSpeedInsightsMobileDs.get(); }
+    MobileInsightsTableHelper *pageSpeedInsightsDesktopDs() const { return m_pageSpeedInsightsDesktopDs.get(); }
+    InsightsTabsDelegate *speedTabsDelegate() const { return m_speedTabsDelegate.get(); }
 
     // Actions of the detail sheets.
     void showIndividualHeaders();
@@ -86,5 +101,8 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     std::unique_ptr<AdvicesAnchorsTableHelper> m_linksDs;
     std::unique_ptr<AdvicesSpeedTipsTableHelper> m_speedTipsDs;
     std::unique_ptr<MobileOptimizationTableHelper> m_mobileOptimizationDs;
+    const std::unique_ptr<MobileInsightsTableHelper> m_pageSpeedInsightsMobileDs;
+    const std::unique_ptr<MobileInsightsTableHelper> m_pageSpeedInsightsDesktopDs;
+    const std::unique_ptr<InsightsTabsDelegate> m_speedTabsDelegate;
     const QStringList m_textCells;
 };

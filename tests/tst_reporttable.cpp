@@ -91,17 +91,6 @@ class ScrollingCellsSource : public platform::TableDataSource
     bool m_links;
 };
 
-void turnWheel(QWidget *target)
-{
-    const QPointF position(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(position, target->mapToGlobal(position), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    // Only wheel events from the window system travel up to the parents;
-    // sendEvent() would clear the flag again.
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(target, &event);
-}
-
 QString imageName(const TableCellView *view)
 {
     return view && view->imageView ? view->imageView->image().name() : QStringLiteral("<no image view>");
