@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QThread>
+#include <memory>
 
 namespace {
 
@@ -60,6 +61,7 @@ private slots:
     void unusableAnswerIsStoredAndShowsNoData();
     void stepsFromTwoThreadsRunInOrder();
     void selectionWithoutUsableRowOnlyHidesBar();
+    void requestLeftHangingAtTeardown();
 };
 
 void TstAnalysis::storedSuccessSendsNothing()
@@ -236,6 +238,23 @@ void TstAnalysis::selectionWithoutUsableRowOnlyHidesBar()
     QVERIFY(harness.form().reportScoreIndicator->isHidden());
     QCOMPARE(harness.consoleCount(QStringLiteral("parsing data...")), 0);
     QCOMPARE(harness.service().requests().size(), 0);
+}
+
+// The window and the stand-in service go away while the service still holds
+// the request's connection open.
+void TstAnalysis::requestLeftHangingAtTeardown()
+{
+    auto harness = std::make_unique<AppHarness>();
+    harness->service().setHandler([](const FakeService::Request &) {
+        FakeService::Reply reply;
+        reply.hang = true;
+        return reply;
+    });
+    harness->addSite(QStringLiteral("a.test"));
+    harness->selectRow(0);
+    QTRY_COMPARE(harness->service().requests().size(), 1);
+    harness.reset();
+    QTest::qWait(50);
 }
 
 QTEST_MAIN(TstAnalysis)
