@@ -434,8 +434,11 @@ void HostsController::populateContent(const QString &answer)
 {
     QString error;
     const std::optional<QJsonValue> document = platform::readJsonFragment(answer.toUtf8(), &error);
+    // Every unusable answer ends with the no-data box, so that the report of
+    // the site shown before never passes for this one's.
     if (!document) {
         platform::consoleLog(QStringLiteral("Error while reading ") + error);
+        queueStep([this] { showNoData(); });
         return;
     }
     const QJsonObject report = document->toObject();
@@ -451,8 +454,10 @@ void HostsController::populateContent(const QString &answer)
         queueStep([this] { showNoData(); });
         return;
     }
-    if (!report.contains(QStringLiteral("data")))
+    if (!report.contains(QStringLiteral("data"))) {
+        queueStep([this] { showNoData(); });
         return;
+    }
     const QJsonValue data = report.value(QStringLiteral("data"));
     const bool hasKeys = (data.isObject() && !data.toObject().isEmpty()) || (data.isArray() && !data.toArray().isEmpty());
     if (!hasKeys) {
