@@ -138,6 +138,14 @@ bool isSuccessfulAnswer(const QJsonValue &document)
     return document.isObject() && document.toObject().value(QStringLiteral("status")) == QJsonValue(QStringLiteral("SUCCESS"));
 }
 
+// Whether the answer text is one that a later selection would show again
+// instead of asking the service.
+bool isReusableAnswer(const QString &answer)
+{
+    const std::optional<QJsonValue> document = platform::readJsonFragment(answer.toUtf8(), nullptr);
+    return document && isSuccessfulAnswer(*document);
+}
+
 } // namespace
 
 HostsController::HostsController(QObject *parent) : QObject(parent), m_serialQueue(QStringLiteral("vantrelQueue"))
@@ -367,7 +375,10 @@ void HostsController::storeAndPopulate(const QByteArray &body, int index)
     const QString answer = decoder(body);
     if (decoder.hasError())
         return; // not text: nothing is stored and nothing is shown
-    HostsManager::shared().setCache(index, answer);
+    // Only an answer that would be reused replaces the stored one: an error
+    // answer must not destroy the last good report.
+    if (isReusableAnswer(answer))
+        HostsManager::shared().setCache(index, answer);
     populateContent(answer);
 }
 

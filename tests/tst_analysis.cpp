@@ -58,7 +58,8 @@ private slots:
     void errorsShowAlertAndStoreNothing_data();
     void errorsShowAlertAndStoreNothing();
     void requestCarriesEncodedDomain();
-    void unusableAnswerIsStoredAndShowsNoData();
+    void unusableAnswerKeepsStoredAnswer_data();
+    void unusableAnswerKeepsStoredAnswer();
     void stepsFromTwoThreadsRunInOrder();
     void selectionWithoutUsableRowOnlyHidesBar();
     void requestLeftHangingAtTeardown();
@@ -183,15 +184,28 @@ void TstAnalysis::requestCarriesEncodedDomain()
     QCOMPARE(fields.value(QStringLiteral("uuid")), Utils::getUUID());
 }
 
-void TstAnalysis::unusableAnswerIsStoredAndShowsNoData()
+void TstAnalysis::unusableAnswerKeepsStoredAnswer_data()
 {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("other status") << QByteArray(R"({"status":"ERROR","message":"busy"})");
+    QTest::newRow("error page") << QByteArray("<html><body>Bad gateway</body></html>");
+    QTest::newRow("not an object") << QByteArray(R"(["SUCCESS"])");
+}
+
+// A fresh analysis whose answer cannot be used shows the no-data box and
+// leaves the last good answer stored.
+void TstAnalysis::unusableAnswerKeepsStoredAnswer()
+{
+    QFETCH(QByteArray, answer);
     AppHarness harness;
-    const QByteArray error = R"({"status":"ERROR","message":"busy"})";
-    harness.service().answerAll(200, error);
-    harness.addSite(QStringLiteral("a.test"));
+    harness.service().answerAll(200, answer);
+    harness.addSite(QStringLiteral("a.test"), Success);
     harness.selectRow(0);
     QVERIFY(harness.waitForAnalysisEnd());
-    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), QString::fromUtf8(error));
+    QTest::mouseClick(harness.form().updateButton, Qt::LeftButton);
+    QVERIFY(harness.waitForAnalysisEnd(2));
+    QCOMPARE(harness.service().requests().size(), 1);
+    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), Success);
     QTRY_VERIFY(!harness.form().noDataBox->isHidden());
     QVERIFY(harness.form().reportScoreIndicator->isHidden());
     QVERIFY(!AppHarness::visibleMessageBox());
