@@ -863,9 +863,10 @@ void HostsController::selectDomainRow(int row)
 {
     if (!domainsTable)
         return;
-    // The new site may take the row that was selected before it was added;
-    // selecting that row again would change nothing and leave the new site
-    // unanalysed, so the selection is cleared first.
+    // The row may already be selected while it now holds another site (a new
+    // one sorted into it, or the one after a deleted site); selecting it
+    // again would change nothing and leave that site unanalysed, so the
+    // selection is cleared first.
     if (domainsTable->selectedRow() == row)
         domainsTable->deselectAll();
     domainsTable->selectRowIndexes(row);
@@ -880,4 +881,12 @@ void HostsController::deleteDomain()
         return;
     HostsManager::shared().deleteEntry(domainsTable->selectedRow());
     domainsTable->reloadData();
+    // The deleted site's report must not stay on screen. A row still selected
+    // now holds another site, which is analysed as if the user had chosen
+    // it; with no row selected the no-data box shows, as at launch.
+    const int row = domainsTable->selectedRow();
+    if (row >= 0)
+        selectDomainRow(row);
+    else
+        showNoData();
 }
