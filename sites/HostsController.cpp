@@ -1,6 +1,7 @@
 #include "sites/HostsController.h"
 
 #include "BuildConfig.h"
+#include "platform/Alert.h"
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
 #include "platform/Image.h"
@@ -97,6 +98,23 @@ void logUnexpectedStatus(const platform::UrlResponse &response)
 {
     platform::consoleLog(QStringLiteral("statusCode should be 200, but is ") + QString::number(response.statusCode));
     platform::consoleLog(QStringLiteral("response = ") + response.description());
+}
+
+// Why a transfer brought no usable answer, after the console lines that say
+// so; nothing when the server answered with status 200.
+std::optional<QString> transferFailure(const std::optional<QByteArray> &data,
+                                       const std::optional<platform::UrlResponse> &response,
+                                       const std::optional<QString> &error)
+{
+    if (!data || error) {
+        platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
+        return QStringLiteral("Network error: ") + error.value_or(QStringLiteral("no data was received."));
+    }
+    if (response && response->statusCode != 200) {
+        logUnexpectedStatus(*response);
+        return QStringLiteral("The service answered with HTTP status %1.").arg(response->statusCode);
+    }
+    return std::nullopt;
 }
 
 // The host of a typed web address, as typed: Qt folds a host to lower case,
@@ -687,14 +705,8 @@ void HostsController::handlePdfRequestResponse(const std::optional<QByteArray> &
                                                const std::optional<platform::UrlResponse> &response,
                                                const std::optional<QString> &error, const QString &domain)
 {
-    if (!data || error) {
-        platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
-        queueStep([this] { completePdfSteps(); });
-        return;
-    }
-    if (response && response->statusCode != 200) {
-        logUnexpectedStatus(*response);
-        queueStep([this] { completePdfSteps(); });
+    if (const std::optional<QString> failure = transferFailure(data, response, error)) {
+        queuePdfFailure(0, QStringLiteral("The PDF report could not be generated."), *failure);
         return;
     }
     savePdfFile(domain);
@@ -704,7 +716,8 @@ void HostsController::savePdfFile(const QString &domain)
 {
     const QUrl url = ServiceEndpoint::pdfUrl(domain);
     if (!url.isValid()) {
-        queueStep([this] { completePdfSteps(); });
+        queuePdfFailure(1, QStringLiteral("The PDF report could not be downloaded."),
+                        QStringLiteral("No download address can be formed from the domain \u201C%1\u201D.").arg(domain));
         return;
     }
     platform::UrlRequest request;
@@ -723,27 +736,50 @@ void HostsController::handlePdfDownload(const std::optional<QByteArray> &data,
                                         const std::optional<platform::UrlResponse> &response,
                                         const std::optional<QString> &error, const QString &domain)
 {
-    QList<Step> steps{{QString(), [this] { completePdfSteps(); }}};
-    if (!data || error) {
-        platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
-    } else if (response && response->statusCode != 200) {
-        logUnexpectedStatus(*response);
-    } else {
-        const QByteArray pdf = *data;
-        steps.append({QString(), [this, domain, pdf] { showSavePanel(domain, pdf); }});
+    if (const std::optional<QString> failure = transferFailure(data, response, error)) {
+        queuePdfFailure(1, QStringLiteral("The PDF report could not be downloaded."), *failure);
+        return;
     }
-    queueSteps(std::move(steps));
+    const QByteArray pdf = *data;
+    queueSteps({{QString(), [this] { completePdfSteps(); }},
+                {QString(), [this, domain, pdf] { showSavePanel(domain, pdf); }}});
 }
 
 void HostsController::completePdfSteps()
 {
     ProgressManager::shared().setStatus(0, QStringLiteral("success"));
     ProgressManager::shared().setStatus(1, QStringLiteral("success"));
+    closePdfProgress();
+}
+
+void HostsController::closePdfProgress()
+{
     if (progressTable)
         progressTable->reloadData();
     if (progressAnimation)
         progressAnimation->stopAnimation();
     platform::endSheet(mainWindow, progressWindow);
+}
+
+// Allowed from any thread: the steps before the failed one did their part,
+// the failed one is marked, the sheet closes and the user is told why.
+void HostsController::queuePdfFailure(int failedStep, const QString &message, const QString &reason)
+{
+    queueStep([this, failedStep, message, reason] {
+        for (int step = 0; step < failedStep; ++step)
+            ProgressManager::shared().setStatus(step, QStringLiteral("success"));
+        ProgressManager::shared().setStatus(failedStep, QStringLiteral("error"));
+        closePdfProgress();
+        showPdfFailure(message, reason);
+    });
+}
+
+void HostsController::showPdfFailure(const QString &message, const QString &reason)
+{
+    platform::Alert alert;
+    alert.setMessageText(message);
+    alert.setInformativeText(reason);
+    alert.beginSheetModalForWindow(mainWindow, {});
 }
 
 void HostsController::showSavePanel(const QString &domain, const QByteArray &data)
@@ -767,8 +803,11 @@ void HostsController::writePdfFile(int response, const QByteArray &data, QFileDi
     const QString path = panel->selectedFiles().constFirst();
     // Written whole or not at all: a failed write keeps the file it would
     // have replaced.
-    if (!platform::writeFileAtomically(path, data))
+    QString error;
+    if (!platform::writeFileAtomically(path, data, &error)) {
+        showPdfFailure(QStringLiteral("The PDF report could not be saved."), error);
         return;
+    }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
