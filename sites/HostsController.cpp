@@ -30,10 +30,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QStringDecoder>
 #include <QUrl>
@@ -115,6 +117,26 @@ std::optional<QString> transferFailure(const std::optional<QByteArray> &data,
         return QStringLiteral("The service answered with HTTP status %1.").arg(response->statusCode);
     }
     return std::nullopt;
+}
+
+// The name offered for a saved report. A domain may hold characters that
+// no file name can ("/" would even name a folder); they become "_".
+QString proposedPdfName(const QString &domain)
+{
+    QString name = QStringLiteral("SEO Report ") + domain + QStringLiteral(".pdf");
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c == QChar(0))
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+// Where a report is saved unless the user goes elsewhere: the Documents
+// folder, or the home folder when there is none.
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 // The host of a typed web address, as typed: Qt folds a host to lower case,
@@ -790,7 +812,8 @@ void HostsController::showSavePanel(const QString &domain, const QByteArray &dat
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setFileMode(QFileDialog::AnyFile);
     panel->setFilter(panel->filter() | QDir::Hidden);
-    panel->selectFile(QStringLiteral("SEO Report ") + domain + QStringLiteral(".pdf"));
+    panel->setDirectory(documentsFolder());
+    panel->selectFile(proposedPdfName(domain));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::finished, this, [this, data, panel](int result) { writePdfFile(result, data, panel); });
     panel->open();

@@ -14,6 +14,8 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -53,6 +55,8 @@ private slots:
     void downloadAndSave();
     void failuresAreTold_data();
     void failuresAreTold();
+    void savePanelProposesPlainNameInDocuments_data();
+    void savePanelProposesPlainNameInDocuments();
     void cancelWritesNothing();
     void failedWriteKeepsTheOldFile();
 
@@ -201,6 +205,39 @@ void TstPdf::failuresAreTold()
     QCOMPARE(std::any_of(requests.begin(), requests.end(), [](const auto &r) { return r.path.startsWith("/pdf/"); }),
              downloadAsked);
     box->buttons().constFirst()->click();
+}
+
+void TstPdf::savePanelProposesPlainNameInDocuments_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "a.test" << "SEO Report a.test.pdf";
+    QTest::newRow("slashes") << "a.test/blog/" << "SEO Report a.test_blog_.pdf";
+    QTest::newRow("NUL") << QStringLiteral("a.test") + QChar(0) + QStringLiteral("x") << "SEO Report a.test_x.pdf";
+}
+
+// The proposed name is one a file can have, in the user's Documents folder.
+void TstPdf::savePanelProposesPlainNameInDocuments()
+{
+    QFETCH(QString, domain);
+    QFETCH(QString, name);
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QString documents = m_folder.filePath(QStringLiteral("home/Documents"));
+    QVERIFY(QDir().mkpath(documents));
+    qputenv("HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("home"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("home/.config"))));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+    });
+    AppHarness harness;
+    startFlow(harness, 200, 200, domain);
+    QFileDialog *panel = waitForPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->directory().absolutePath(), documents);
+    QCOMPARE(panel->selectedFiles().value(0), documents + QLatin1Char('/') + name);
+    panel->reject();
 }
 
 void TstPdf::cancelWritesNothing()
