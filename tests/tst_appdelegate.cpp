@@ -3,6 +3,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/SingleInstance.h"
 #include "sites/HostsManager.h"
+#include "support/AppHarness.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "ui/ScoreProgressBar.h"
@@ -143,6 +144,7 @@ private slots:
     void quitAfterFailedSaveAsks_data();
     void quitAfterFailedSaveAsks();
     void saveActionPresentsErrorsAndKeepsChanges();
+    void failedSavesAreToldOncePerRun();
     void windowsUndoTheStoresChanges();
     void reopen_data();
     void reopen();
@@ -184,6 +186,50 @@ void TstAppDelegate::makeUnsavableChange(std::unique_ptr<FileSizeLimit> &limit)
     limit = std::make_unique<FileSizeLimit>(QFileInfo(m_env->storeFile()).size() + 1024);
     HostsManager::shared().setCache(0, QString(64 * 1024, QLatin1Char('x')));
     QVERIFY(m_delegate->managedObjectContext()->hasChanges());
+    // The failed save is told at once; that box is out of the way here.
+    QMessageBox *box = AppHarness::visibleMessageBox();
+    QVERIFY(box);
+    box->buttons().constFirst()->click();
+    QTRY_VERIFY(!AppHarness::visibleMessageBox());
+}
+
+void TstAppDelegate::failedSavesAreToldOncePerRun()
+{
+    QWidget window;
+    window.show();
+    m_delegate->window = &window;
+    HostsManager &hosts = HostsManager::shared();
+    hosts.addEntry(QStringLiteral("a.example"));
+    QVERIFY(!AppHarness::visibleMessageBox());
+
+    for (int run = 0; run < 2; ++run) {
+        auto limit = std::make_unique<FileSizeLimit>(QFileInfo(m_env->storeFile()).size() + 1024);
+        hosts.setCache(0, QString(64 * 1024, QLatin1Char('x')));
+        QMessageBox *box = AppHarness::visibleMessageBox();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("The application's data could not be saved."));
+        QVERIFY2(box->informativeText().contains(m_env->storeFile()), qPrintable(box->informativeText()));
+        QCOMPARE(box->parentWidget(), &window);
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        box->buttons().constFirst()->click();
+        QTRY_VERIFY(!AppHarness::visibleMessageBox());
+
+        // Further failures of the same run are not told again.
+        hosts.addEntry(QStringLiteral("b.example"));
+        hosts.deleteEntry(hosts.getEntryByName(QStringLiteral("b.example")));
+        QTest::qWait(50);
+        QVERIFY(!AppHarness::visibleMessageBox());
+        QVERIFY(m_delegate->managedObjectContext()->hasChanges());
+
+        // A save that works writes the changes kept in memory and ends the run.
+        limit.reset();
+        hosts.setCache(0, QStringLiteral("saved %1").arg(run));
+        QVERIFY(!AppHarness::visibleMessageBox());
+        QVERIFY(!m_delegate->managedObjectContext()->hasChanges());
+    }
+    m_delegate = std::make_unique<AppDelegate>();
+    QCOMPARE(hosts.countEntries(), 1);
+    QCOMPARE(hosts.getEntry(0)->value(QStringLiteral("cache")), QStringLiteral("saved 1"));
 }
 
 void TstAppDelegate::firstStartCreatesTheFolders()
