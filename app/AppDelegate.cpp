@@ -61,7 +61,12 @@ platform::Alert errorAlert(const platform::Error &error)
     platform::Alert alert;
     alert.setIcon(QMessageBox::Critical);
     alert.setMessageText(error.localizedDescription);
-    alert.setInformativeText(error.localizedFailureReason);
+    // The lower-level error names the file and what is wrong with it, so the
+    // user knows what to move aside.
+    QString informative = error.localizedFailureReason;
+    if (!error.underlyingError.isEmpty())
+        informative += QStringLiteral("\n\n") + error.underlyingError;
+    alert.setInformativeText(informative);
     return alert;
 }
 

@@ -248,26 +248,34 @@ void TstAppDelegate::storeThatCannotBeSetUpStopsTheProcess_data()
 {
     // What is a file that should not be, and the reason shown (%1: the
     // application's folder).
+    // `detail` follows a blank line: the file at fault (%2: the store file,
+    // %3: the data folder) and what is wrong with it.
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("detail");
     const QString general = QStringLiteral("There was an error creating or loading the application's saved data.");
     QTest::newRow("file in place of the folder")
         << QStringLiteral("folder")
-        << QStringLiteral("Expected a folder to store application data, found a file %1.");
-    QTest::newRow("file in place of a parent folder") << QStringLiteral("parent") << general;
-    QTest::newRow("unreadable store") << QStringLiteral("store") << general;
+        << QStringLiteral("Expected a folder to store application data, found a file %1.")
+        << QStringLiteral("Could not write %2: ");
+    QTest::newRow("file in place of a parent folder")
+        << QStringLiteral("parent") << general << QStringLiteral("Could not read %1: Not a directory");
+    QTest::newRow("unreadable store") << QStringLiteral("store") << general
+                                      << QStringLiteral("Could not read %2: Premature end of document. (line 1, column 57)");
 }
 
 void TstAppDelegate::storeThatCannotBeSetUpStopsTheProcess()
 {
     QFETCH(QString, what);
     QFETCH(QString, reason);
+    QFETCH(QString, detail);
     reason.replace(QStringLiteral("%1"), m_env->storeFolder());
+    detail.replace(QStringLiteral("%1"), m_env->storeFolder()).replace(QStringLiteral("%2"), m_env->storeFile());
     const QString file = what == QStringLiteral("folder")   ? m_env->storeFolder()
                          : what == QStringLiteral("parent") ? m_env->dataHome()
                                                             : m_env->storeFile();
     QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
-    const QByteArray bytes("<store version=\"1\"><unfinished");
+    const QByteArray bytes("<store model=\"Vantrel\" version=\"1\"><object entity=\"Host\">");
     QVERIFY(TestEnvironment::writeFile(file, bytes));
 
     QProcess child;
@@ -286,7 +294,7 @@ void TstAppDelegate::storeThatCannotBeSetUpStopsTheProcess()
 
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QVERIFY2(out.contains(QStringLiteral("text: Failed to initialize the application's saved data\nreason: ") +
-                          reason + QStringLiteral("\n")),
+                          reason + QStringLiteral("\n\n") + detail),
              qPrintable(out));
     QVERIFY(!out.contains(QStringLiteral("went on")));
     QVERIFY2(err.contains(reason), qPrintable(err));
