@@ -799,8 +799,10 @@ void HostsController::queuePdfFailure(int failedStep, const QString &message, co
 void HostsController::showPdfFailure(const QString &message, const QString &reason)
 {
     platform::Alert alert;
+    alert.setIcon(platform::Alert::cautionIcon);
     alert.setMessageText(message);
     alert.setInformativeText(reason);
+    alert.setAccessoryWidth(400); // as wide as the window's other alerts
     alert.beginSheetModalForWindow(mainWindow, {});
 }
 
