@@ -34,9 +34,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QLineEdit>
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
