@@ -4,7 +4,10 @@
 
 #include "platform/TableCellView.h"
 #include "platform/TableView.h"
+#include "report/AdvicesDeprecatedCell.h"
 #include "report/AdvicesImagesCell.h"
+#include "report/AdvicesKeyCloudCell.h"
+#include "report/AdvicesKeyConsistencyCell.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesOgCellView.h"
 #include "report/AdvicesSingleLine.h"
@@ -41,6 +44,9 @@ void AdvicesPrototypes::registerAll(platform::TableView *table)
     table->registerPrototype(QStringLiteral("og_cell"), &cell<AdvicesOgCellView>);
     table->registerPrototype(QStringLiteral("images_cell"), &cell<AdvicesImagesCell>);
     table->registerPrototype(QStringLiteral("text_cell"), &cell<AdvicesSingleLine>);
+    table->registerPrototype(QStringLiteral("key_cloud_cell"), &cell<AdvicesKeyCloudCell>);
+    table->registerPrototype(QStringLiteral("key_consistency_cell"), &cell<AdvicesKeyConsistencyCell>);
+    table->registerPrototype(QStringLiteral("deprecated_cell"), &cell<AdvicesDeprecatedCell>);
 }
 
 void AdvicesPrototypes::setUpTable(platform::TableView *table)

@@ -3,7 +3,12 @@
 #include "platform/ImageView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableCellView.h"
+#include "report/AdvicesDeprecatedCell.h"
+#include "report/AdvicesDeprecatedTableHelper.h"
 #include "report/AdvicesImagesCell.h"
+#include "report/AdvicesKeyCloudCell.h"
+#include "report/AdvicesKeyConsistencyCell.h"
+#include "report/AdvicesKeyConsistencyTableHelper.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesOgCellView.h"
 #include "report/AdvicesSingleLine.h"
@@ -30,7 +35,8 @@ void fillSection(AdvicesTableHelper &, platform::TableCellView *view, const QJso
 } // namespace
 
 AdvicesTableHelper::AdvicesTableHelper(QObject *parent)
-    : QObject(parent), m_textCells{QStringLiteral("iframe"),
+    : QObject(parent), m_consistencyDs(std::make_unique<AdvicesKeyConsistencyTableHelper>()),
+      m_deprecatedDs(std::make_unique<AdvicesDeprecatedTableHelper>()), m_textCells{QStringLiteral("iframe"),
                                    QStringLiteral("flash"),
                                    QStringLiteral("url_rewrite"),
                                    QStringLiteral("url_underscore"),
@@ -123,9 +129,9 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
     if (type == QLatin1String("in_page_links"))
         return {QStringLiteral("links_cell")};
     if (type == QLatin1String("seo_keywords_cloud"))
-        return {QStringLiteral("key_cloud_cell")};
+        return {QStringLiteral("key_cloud_cell"), &AdvicesKeyCloudCell::fill};
     if (type == QLatin1String("seo_keywords_consistency"))
-        return {QStringLiteral("key_consistency_cell")};
+        return {QStringLiteral("key_consistency_cell"), &AdvicesKeyConsistencyCell::fill};
     if (type == QLatin1String("usability_url"))
         return {QStringLiteral("images_cell"), &AdvicesImagesCell::fillUsabilityUrl};
     if (type == QLatin1String("document_doctype"))
@@ -136,7 +142,7 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
     if (type == QLatin1String("document_deprecated") && entry.contains(QLatin1String("status"))) {
         if (textEquals(entry, QStringLiteral("status"), QStringLiteral("success")))
             return {QStringLiteral("text_cell"), &AdvicesSingleLine::fillOneLine};
-        return {QStringLiteral("deprecated_cell")};
+        return {QStringLiteral("deprecated_cell"), &AdvicesDeprecatedCell::fill};
     }
     if (type == QLatin1String("speed_tips"))
         return {QStringLiteral("speed_tips_cell")};
@@ -186,8 +192,14 @@ AdvicesTableHelper::HeightRule AdvicesTableHelper::heightRule(const QString &typ
         return &AdvicesImagesCell::height;
     if (m_textCells.contains(type))
         return &AdvicesSingleLine::height;
+    if (type == QLatin1String("seo_keywords_cloud"))
+        return &AdvicesKeyCloudCell::height;
     if (type == QLatin1String("document_doctype"))
         return &AdvicesSingleLine::height;
+    if (type == QLatin1String("seo_keywords_consistency"))
+        return &AdvicesKeyConsistencyCell::height;
+    if (type == QLatin1String("document_deprecated"))
+        return &AdvicesDeprecatedCell::height;
     return nullptr;
 }
 

@@ -4,8 +4,11 @@
 
 #include <QObject>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class AdvicesDeprecatedTableHelper;
+class AdvicesKeyConsistencyTableHelper;
 class QJsonObject;
 
 namespace platform {
@@ -26,6 +29,11 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
 
     // The advice types drawn as one-line cells.
     const QStringList &textCells() const { return m_textCells; }
+
+    // The data sources of the tables embedded in advice cells, one of each
+    // kind, serving every cell of that kind for the helper's life.
+    AdvicesKeyConsistencyTableHelper *consistencyDs() const { return m_consistencyDs.get(); }
+    AdvicesDeprecatedTableHelper *deprecatedDs() const { return m_deprecatedDs.get(); }
 
     int numberOfRows(platform::TableView *table) override;
     QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
@@ -57,5 +65,8 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // when the table has no prototype for it.
     platform::TableCellView *makeView(platform::TableView *table, const QString &identifier);
 
+    // Made in the constructor in this order.
+    const std::unique_ptr<AdvicesKeyConsistencyTableHelper> m_consistencyDs;
+    const std::unique_ptr<AdvicesDeprecatedTableHelper> m_deprecatedDs;
     const QStringList m_textCells;
 };
