@@ -14,6 +14,7 @@
 #include "report/WhiteTabView.h"
 #include "sites/AdvicesManager.h"
 #include "support/ReportTableFixture.h"
+#include "support/WheelTurn.h"
 #include "ui/SharedColors.h"
 
 #include <QLabel>
@@ -21,7 +22,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 #include <memory>
 
@@ -90,17 +90,6 @@ class ScrollingCellsSource : public platform::TableDataSource
   private:
     bool m_links;
 };
-
-void turnWheel(QWidget *target)
-{
-    const QPointF position(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(position, target->mapToGlobal(position), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    // Only wheel events from the window system travel up to the parents;
-    // sendEvent() would clear the flag again.
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(target, &event);
-}
 
 QString imageName(const TableCellView *view)
 {
