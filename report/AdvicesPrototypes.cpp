@@ -4,8 +4,11 @@
 
 #include "platform/TableCellView.h"
 #include "platform/TableView.h"
+#include "report/AdvicesDeprecatedCell.h"
 #include "report/AdvicesHeadingsCell.h"
 #include "report/AdvicesImagesCell.h"
+#include "report/AdvicesKeyCloudCell.h"
+#include "report/AdvicesKeyConsistencyCell.h"
 #include "report/AdvicesLinksCell.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesMobileOptimizationCell.h"
@@ -53,6 +56,9 @@ void AdvicesPrototypes::registerAll(platform::TableView *table)
     table->registerPrototype(QStringLiteral("mobile_optimization_cell"), &cell<AdvicesMobileOptimizationCell>);
     table->registerPrototype(QStringLiteral("optimization_cell"), &cell<AdvicesOptimizationCell>);
     table->registerPrototype(QStringLiteral("pagespeed_insights"), &cell<AdvicesPageSpeedCell>);
+    table->registerPrototype(QStringLiteral("key_cloud_cell"), &cell<AdvicesKeyCloudCell>);
+    table->registerPrototype(QStringLiteral("key_consistency_cell"), &cell<AdvicesKeyConsistencyCell>);
+    table->registerPrototype(QStringLiteral("deprecated_cell"), &cell<AdvicesDeprecatedCell>);
 }
 
 void AdvicesPrototypes::setUpTable(platform::TableView *table)

@@ -4,10 +4,15 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TableCellView.h"
 #include "report/AdvicesAnchorsTableHelper.h"
+#include "report/AdvicesDeprecatedCell.h"
+#include "report/AdvicesDeprecatedTableHelper.h"
 #include "report/AdvicesHeadingsCell.h"
 #include "report/AdvicesHeadingsTableHelper.h"
 #include "report/AdvicesLinksCell.h"
 #include "report/AdvicesImagesCell.h"
+#include "report/AdvicesKeyCloudCell.h"
+#include "report/AdvicesKeyConsistencyCell.h"
+#include "report/AdvicesKeyConsistencyTableHelper.h"
 #include "report/AdvicesMetaCellView.h"
 #include "report/AdvicesMobileOptimizationCell.h"
 #include "report/AdvicesOgCellView.h"
@@ -48,6 +53,8 @@ AdvicesTableHelper::AdvicesTableHelper(QObject *parent)
     : QObject(parent),
       m_ds(std::make_unique<AdvicesHeadingsTableHelper>()),
       m_linksDs(std::make_unique<AdvicesAnchorsTableHelper>()),
+      m_consistencyDs(std::make_unique<AdvicesKeyConsistencyTableHelper>()),
+      m_deprecatedDs(std::make_unique<AdvicesDeprecatedTableHelper>()),
       m_speedTipsDs(std::make_unique<AdvicesSpeedTipsTableHelper>()),
       m_mobileOptimizationDs(std::make_unique<MobileOptimizationTableHelper>()),
       m_pageSpeedInsightsMobileDs(std::make_unique<MobileInsightsTableHelper>()),
@@ -146,9 +153,9 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
     if (type == QLatin1String("in_page_links"))
         return {QStringLiteral("links_cell"), &AdvicesLinksCell::fill};
     if (type == QLatin1String("seo_keywords_cloud"))
-        return {QStringLiteral("key_cloud_cell")};
+        return {QStringLiteral("key_cloud_cell"), &AdvicesKeyCloudCell::fill};
     if (type == QLatin1String("seo_keywords_consistency"))
-        return {QStringLiteral("key_consistency_cell")};
+        return {QStringLiteral("key_consistency_cell"), &AdvicesKeyConsistencyCell::fill};
     if (type == QLatin1String("usability_url"))
         return {QStringLiteral("images_cell"), &AdvicesImagesCell::fillUsabilityUrl};
     if (type == QLatin1String("document_doctype"))
@@ -159,7 +166,7 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
     if (type == QLatin1String("document_deprecated") && entry.contains(QLatin1String("status"))) {
         if (textEquals(entry, QStringLiteral("status"), QStringLiteral("success")))
             return {QStringLiteral("text_cell"), &AdvicesSingleLine::fillOneLine};
-        return {QStringLiteral("deprecated_cell")};
+        return {QStringLiteral("deprecated_cell"), &AdvicesDeprecatedCell::fill};
     }
     if (type == QLatin1String("speed_tips"))
         return {QStringLiteral("speed_tips_cell"), &AdvicesSpeedTipsCell::fill};
@@ -213,8 +220,14 @@ AdvicesTableHelper::HeightRule AdvicesTableHelper::heightRule(const QString &typ
         return &AdvicesSingleLine::height;
     if (type == QLatin1String("in_page_links"))
         return &AdvicesLinksCell::height;
+    if (type == QLatin1String("seo_keywords_cloud"))
+        return &AdvicesKeyCloudCell::height;
     if (type == QLatin1String("document_doctype"))
         return &AdvicesSingleLine::height;
+    if (type == QLatin1String("seo_keywords_consistency"))
+        return &AdvicesKeyConsistencyCell::height;
+    if (type == QLatin1String("document_deprecated"))
+        return &AdvicesDeprecatedCell::height;
     if (type == QLatin1String("speed_tips"))
         return &AdvicesSpeedTipsCell::height;
     if (type == QLatin1String("mobile_optimization"))

@@ -9,7 +9,9 @@
 #include <optional>
 
 class AdvicesAnchorsTableHelper;
+class AdvicesDeprecatedTableHelper;
 class AdvicesHeadingsTableHelper;
+class AdvicesKeyConsistencyTableHelper;
 class AdvicesSpeedTipsTableHelper;
 class InsightsTabsDelegate;
 class MobileInsightsTableHelper;
@@ -44,8 +46,14 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // sheets, one per kind, shared by every cell of that kind.
     AdvicesHeadingsTableHelper *ds() const { return m_ds.get(); }
     AdvicesAnchorsTableHelper *linksDs() const { return m_linksDs.get(); }
+    AdvicesKeyConsistencyTableHelper *consistencyDs() const { return m_consistencyDs.get(); }
+    AdvicesDeprecatedTableHelper *deprecatedDs() const { return m_deprecatedDs.get(); }
     AdvicesSpeedTipsTableHelper *speedTipsDs() const { return m_speedTipsDs.get(); }
     MobileOptimizationTableHelper *mobileOptimizationDs() const { return m_mobileOptimizationDs.get(); }
+    MobileInsightsTableHelper *pageSpeedInsightsMobileDs() const { return m_pageSpeedInsightsMobileDs.get(); }
+    MobileInsightsTableHelper *pageSpeedInsightsDesktopDs() const { return m_pageSpeedInsightsDesktopDs.get(); }
+    // The delegate of every PageSpeed cell's tab view.
+    InsightsTabsDelegate *speedTabsDelegate() const { return m_speedTabsDelegate.get(); }
 
     // The advice types drawn as one-line cells.
     const QStringList &textCells() const { return m_textCells; }
@@ -65,12 +73,6 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // The insight details sheet and its text view.
     QPointer<QDialog> insightsDetailsWindow;
     QPointer<QTextEdit> insightsDetailsText;
-
-    // Shared by every PageSpeed cell: the rows of each platform's insight
-    // table, and the delegate of the cells' tab views.
-    MobileInsightsTableHelper *pageSpeedInsightsMobileDs() const { return m_pageSpeedInsightsMobileDs.get(); }
-    MobileInsightsTableHelper *pageSpeedInsightsDesktopDs() const { return m_pageSpeedInsightsDesktopDs.get(); }
-    InsightsTabsDelegate *speedTabsDelegate() const { return m_speedTabsDelegate.get(); }
 
     // Actions of the detail sheets.
     void showIndividualHeaders();
@@ -97,10 +99,13 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
     // when the table has no prototype for it.
     platform::TableCellView *makeView(platform::TableView *table, const QString &identifier);
 
-    std::unique_ptr<AdvicesHeadingsTableHelper> m_ds;
-    std::unique_ptr<AdvicesAnchorsTableHelper> m_linksDs;
-    std::unique_ptr<AdvicesSpeedTipsTableHelper> m_speedTipsDs;
-    std::unique_ptr<MobileOptimizationTableHelper> m_mobileOptimizationDs;
+    // Made in the constructor in this order, kept for the helper's life.
+    const std::unique_ptr<AdvicesHeadingsTableHelper> m_ds;
+    const std::unique_ptr<AdvicesAnchorsTableHelper> m_linksDs;
+    const std::unique_ptr<AdvicesKeyConsistencyTableHelper> m_consistencyDs;
+    const std::unique_ptr<AdvicesDeprecatedTableHelper> m_deprecatedDs;
+    const std::unique_ptr<AdvicesSpeedTipsTableHelper> m_speedTipsDs;
+    const std::unique_ptr<MobileOptimizationTableHelper> m_mobileOptimizationDs;
     const std::unique_ptr<MobileInsightsTableHelper> m_pageSpeedInsightsMobileDs;
     const std::unique_ptr<MobileInsightsTableHelper> m_pageSpeedInsightsDesktopDs;
     const std::unique_ptr<InsightsTabsDelegate> m_speedTabsDelegate;

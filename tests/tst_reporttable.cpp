@@ -14,6 +14,7 @@
 #include "report/WhiteTabView.h"
 #include "sites/AdvicesManager.h"
 #include "support/ReportTableFixture.h"
+#include "support/WheelTurn.h"
 #include "ui/SharedColors.h"
 
 #include <QLabel>
@@ -21,7 +22,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 #include <memory>
 
