@@ -1,5 +1,4 @@
 #include "support/ReportTableFixture.h"
-#include "support/WheelTurn.h"
 
 #include "platform/ImageView.h"
 #include "platform/TableView.h"

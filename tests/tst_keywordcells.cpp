@@ -1,6 +1,5 @@
 #include "support/AppHarness.h"
 #include "support/ReportTableFixture.h"
-#include "support/WheelTurn.h"
 
 #include "ui_MainWindowForm.h"
 

@@ -14,7 +14,6 @@
 #include "report/WhiteTabView.h"
 #include "sites/AdvicesManager.h"
 #include "support/ReportTableFixture.h"
-#include "support/WheelTurn.h"
 #include "ui/SharedColors.h"
 
 #include <QLabel>
