@@ -6,6 +6,7 @@
 #include "app/MainInterface.h"
 #include "platform/TableCellView.h"
 #include "platform/TableView.h"
+#include "report/CellReading.h"
 #include "ui/ElidedLabel.h"
 #include "ui/ElidedText.h"
 #include "ui/MainWindow.h"
@@ -185,27 +186,34 @@ void TestLongTexts::hugeTextsShowBounded()
 }
 
 // A form's plain QLabel given a long text through the cells' helpers is
-// bounded and painted elided too; markup stays text.
+// bounded and painted as an ElidedLabel paints it; markup stays text.
 void TestLongTexts::plainLabelsElideThroughCellReading()
 {
-    QLabel label;
-    label.resize(200, 40);
-    ElidedLabel::setPlainText(&label, QStringLiteral("<b>bold?</b> ") + longText(100000, QLatin1Char('x')));
-    label.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&label));
-    QCOMPARE(label.textFormat(), Qt::PlainText);
-    QCOMPARE(label.text().size(), ElidedText::MaxLength + 1);
-    const QStringList shown = ElidedLabel::shownLines(&label);
+    const QString text = QStringLiteral("<b>bold?</b> ") + longText(100000, QLatin1Char('x'));
+    QWidget window;
+    window.resize(420, 60);
+    QLabel plain(&window);
+    ElidedLabel elided(&window);
+    for (QLabel *label : std::initializer_list<QLabel *>{&plain, &elided}) {
+        label->setGeometry(label == &plain ? 0 : 210, 0, 200, 40);
+        cellreading::setText(label, text);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(plain.textFormat(), Qt::PlainText);
+    QCOMPARE(plain.text().size(), ElidedText::MaxLength + 1);
+    const QStringList shown = ElidedLabel::shownLines(&plain);
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown.first().startsWith(QStringLiteral("<b>bold?</b>")));
     QVERIFY(shown.first().endsWith(Ellipsis));
-    const QString tip = hoverText(&label);
+    QCOMPARE(plain.grab().toImage(), elided.grab().toImage());
+    const QString tip = hoverText(&plain);
     QVERIFY(tip.contains(QStringLiteral("&lt;b&gt;bold?&lt;/b&gt;")));
 
     // A text that fits shows whole, with no tooltip of its own.
-    ElidedLabel::setPlainText(&label, QStringLiteral("short"));
-    QCOMPARE(ElidedLabel::shownLines(&label), QStringList{QStringLiteral("short")});
-    QCOMPARE(ElidedLabel::toolTipFor(&label), QString());
+    cellreading::setText(&plain, QStringLiteral("short"));
+    QCOMPARE(ElidedLabel::shownLines(&plain), QStringList{QStringLiteral("short")});
+    QCOMPARE(ElidedLabel::toolTipFor(&plain), QString());
 }
 
 void TestLongTexts::cellsElideLongTexts_data()
