@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolTip>
 
@@ -157,6 +158,9 @@ void TestLongTexts::hugeTextsShowBounded()
     QVERIFY(saveShot(harness.app().mainWindow(), "huge_texts"));
 
     Ui::MainWindowForm &f = harness.form();
+    // Long figures take the room they can, never the captions' words.
+    for (QLabel *caption : f.figuresStrip->findChildren<QLabel *>(QRegularExpression(QStringLiteral("Caption$"))))
+        QCOMPARE(ElidedLabel::shownLines(caption).join(QLatin1Char(' ')), caption->text());
     QList<QLabel *> labels{f.reportDomainName, f.reportDate, f.linksEquity, f.linksToUrl};
     labels << textLabels(f.semCompetitorsView).value(0);
     labels << textLabels(f.domainsTable->viewAtColumn(0, 0));

@@ -143,11 +143,11 @@ QSize ElidedLabel::minimumSizeHint() const
 {
     // Room for a dozen characters, or for the whole text when it is shorter:
     // a short text is never elided to make room for others. A wrapped text
-    // needs no more than its longest word.
-    int width = ElidedText::naturalSize(text(), font(), false).width();
+    // needs its longest word, unless that word is a long run of characters
+    // (which breaks anywhere).
+    int width = qMin(ElidedText::naturalSize(text(), font(), false).width(), fontMetrics().averageCharWidth() * 12);
     if (wordWrap())
-        width = ElidedText::longestWordWidth(text(), font());
-    width = qMin(width, fontMetrics().averageCharWidth() * 12);
+        width = qMin(ElidedText::longestWordWidth(text(), font()), fontMetrics().averageCharWidth() * 20);
     return QSize(width, fontMetrics().height()) + textAreaExtra(this);
 }
 
