@@ -2,6 +2,7 @@
 
 #include "platform/ImageView.h"
 #include "platform/PrintedText.h"
+#include "ui/ElidedLabel.h"
 #include "ui/SharedColors.h"
 
 #include <QColor>
@@ -70,10 +71,7 @@ void setTextColor(QLabel *label, const QColor &color)
 
 void setText(QLabel *label, const QString &text)
 {
-    if (!label)
-        return;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    ElidedLabel::setPlainText(label, text);
 }
 
 void setText(QLabel *label, const std::optional<QString> &text)

@@ -44,7 +44,9 @@ platform::Image statusIcon(const QJsonValue &status);
 // Colours a label's text (both palette roles a label may draw with).
 void setTextColor(QLabel *label, const QColor &color);
 
-// Shows text as plain text; a missing label is skipped.
+// Shows text as plain text, bounded and elided to what fits the label (see
+// ElidedLabel; forms should make such labels ElidedLabels); a missing label
+// is skipped.
 void setText(QLabel *label, const QString &text);
 void setText(QLabel *label, const std::optional<QString> &text);
 

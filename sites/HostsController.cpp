@@ -22,6 +22,7 @@
 #include "sites/ProgressPanel.h"
 #include "sites/ServiceEndpoint.h"
 #include "sites/Utils.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/ScoreProgressBar.h"
 #include "validation/Validator.h"
@@ -54,8 +55,8 @@ constexpr int DefaultTimeoutMs = 60 * 1000;
 
 void setTextIfString(QLabel *field, const QJsonValue &value)
 {
-    if (field && value.isString())
-        field->setText(value.toString());
+    if (value.isString())
+        ElidedLabel::setPlainText(field, value.toString());
 }
 
 // "rank" values are texts of an integer: digits with an optional sign.
@@ -89,9 +90,8 @@ std::optional<QByteArray> decodeLenientBase64(const QString &text)
 
 void makeCompetitorLabel(QWidget *container, const QRect &frame, const QString &text)
 {
-    auto *label = new QLabel(container);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    auto *label = new ElidedLabel(container);
+    ElidedLabel::setPlainText(label, text);
     label->setGeometry(frame);
     label->show();
 }
@@ -593,8 +593,8 @@ void HostsController::populateRankings(const QJsonObject &data)
     if (moz.isObject()) {
         const QJsonObject figures = moz.toObject();
         const QJsonValue authority = figures.value(QStringLiteral("domain_authority"));
-        if (!authority.isUndefined() && domainAuthority)
-            domainAuthority->setText(platform::printedText(authority) + QStringLiteral(" /100"));
+        if (!authority.isUndefined())
+            ElidedLabel::setPlainText(domainAuthority, platform::printedText(authority) + QStringLiteral(" /100"));
         setTextIfString(linksEquity, figures.value(QStringLiteral("external_link_equity")));
         setTextIfString(linksToUrl, figures.value(QStringLiteral("links_to_url")));
     }
@@ -603,8 +603,8 @@ void HostsController::populateRankings(const QJsonObject &data)
                                                                 {"desktop_speed", desktopSpeed}};
     for (const auto &[key, field] : speeds) {
         const QJsonValue speed = data.value(QLatin1String(key));
-        if (!speed.isUndefined() && field)
-            field->setText(platform::printedText(speed) + QStringLiteral(" / 100"));
+        if (!speed.isUndefined())
+            ElidedLabel::setPlainText(field, platform::printedText(speed) + QStringLiteral(" / 100"));
     }
 
     const QJsonValue semrush = data.value(QStringLiteral("semrush"));
