@@ -1,7 +1,7 @@
 #include "report/OneLineCellView.h"
 
 #include "platform/TableView.h"
-#include "report/ElidedLabel.h"
+#include "ui/ElidedLabel.h"
 
 #include <QHBoxLayout>
 

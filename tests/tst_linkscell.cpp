@@ -9,7 +9,7 @@
 #include "report/AdvicesHeadingsCell.h"
 #include "report/AdvicesLinksCell.h"
 #include "report/AnchorsSheet.h"
-#include "report/ElidedLabel.h"
+#include "ui/ElidedLabel.h"
 #include "sites/AdvicesManager.h"
 #include "support/AppHarness.h"
 #include "support/ReportTableFixture.h"
@@ -393,9 +393,9 @@ void TestLinksCell::longAnchorElides()
     QTRY_VERIFY((view = qobject_cast<platform::TableCellView *>(helper->anchorsTable->viewAtColumn(0, 1))));
     auto *label = qobject_cast<ElidedLabel *>(view->textField);
     QVERIFY(label);
-    QCOMPARE(label->text().size(), huge.size());
+    QVERIFY(label->text().size() < huge.size());
     // One line, cut with "…" inside the column.
-    const QStringList lines = label->shownLines(label->contentsRect().width(), label->contentsRect().height());
+    const QStringList lines = ElidedLabel::shownLines(label);
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.constFirst().endsWith(QChar(0x2026)));
     QVERIFY(label->fontMetrics().horizontalAdvance(lines.constFirst()) <= label->contentsRect().width());
@@ -413,14 +413,13 @@ void TestLinksCell::longCellTextsElide()
     fixture.showEntries(QJsonArray{entry});
     AdvicesLinksCell *cell = linksCell(fixture);
     QVERIFY(cell);
-    QCOMPARE(cell->adviceText->text(), huge);
+    QVERIFY(cell->adviceText->text().size() < huge.size());
     // The heading on one line, the advice on the lines its place holds, each
     // cut with "…" and inside the cell.
     for (const auto &[label, maxLines] : {std::pair<QLabel *, int>{cell->sectionHeading, 1}, {cell->adviceText, 2}}) {
         auto *elided = qobject_cast<ElidedLabel *>(label);
         QVERIFY(elided);
-        const QRect area = elided->contentsRect();
-        const QStringList lines = elided->shownLines(area.width(), area.height());
+        const QStringList lines = ElidedLabel::shownLines(elided);
         QVERIFY(!lines.isEmpty() && lines.size() <= maxLines);
         QVERIFY(lines.constLast().endsWith(QChar(0x2026)));
         QVERIFY(elided->geometry().right() < cell->width());
