@@ -48,6 +48,28 @@ FolderCheck prepareFolder(const QString &path)
     return {readError, false};
 }
 
+void logError(const platform::Error &error)
+{
+    QString line = error.localizedDescription + QStringLiteral(": ") + error.localizedFailureReason;
+    if (!error.underlyingError.isEmpty())
+        line += QStringLiteral(" (") + error.underlyingError + QStringLiteral(")");
+    platform::consoleLog(line);
+}
+
+platform::Alert errorAlert(const platform::Error &error)
+{
+    platform::Alert alert;
+    alert.setIcon(QMessageBox::Critical);
+    alert.setMessageText(error.localizedDescription);
+    // The lower-level error names the file and what is wrong with it, so the
+    // user knows what to move aside.
+    QString informative = error.localizedFailureReason;
+    if (!error.underlyingError.isEmpty())
+        informative += QStringLiteral("\n\n") + error.underlyingError;
+    alert.setInformativeText(informative);
+    return alert;
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
@@ -147,8 +169,24 @@ void AppDelegate::saveAction()
     if (!context->hasChanges())
         return;
     QString error;
-    if (!context->save(&error))
+    const bool saved = context->save(&error);
+    m_saveFailureTold = !saved;
+    if (!saved)
         presentSaveError(error);
+}
+
+void AppDelegate::changesSaved(bool saved, const QString &error)
+{
+    if (saved) {
+        m_saveFailureTold = false;
+        return;
+    }
+    if (m_saveFailureTold)
+        return;
+    m_saveFailureTold = true;
+    const platform::Error failure = saveError(error);
+    logError(failure);
+    errorAlert(failure).beginSheetModalForWindow(window, {});
 }
 
 QUndoStack *AppDelegate::windowWillReturnUndoManager(QWidget *)
@@ -211,24 +249,21 @@ void AppDelegate::restoreMainWindow()
 
 bool AppDelegate::presentError(const platform::Error &error)
 {
-    QString line = error.localizedDescription + QStringLiteral(": ") + error.localizedFailureReason;
-    if (!error.underlyingError.isEmpty())
-        line += QStringLiteral(" (") + error.underlyingError + QStringLiteral(")");
-    platform::consoleLog(line);
-
-    platform::Alert alert;
-    alert.setIcon(QMessageBox::Critical);
-    alert.setMessageText(error.localizedDescription);
-    alert.setInformativeText(error.localizedFailureReason);
-    alert.runModal();
+    logError(error);
+    errorAlert(error).runModal();
     return false;
 }
 
 bool AppDelegate::presentSaveError(const QString &reason)
 {
+    return presentError(saveError(reason));
+}
+
+platform::Error AppDelegate::saveError(const QString &reason)
+{
     platform::Error error;
     error.domain = QStringLiteral("VantrelStore");
     error.localizedDescription = QStringLiteral("The application's data could not be saved.");
     error.localizedFailureReason = reason;
-    return presentError(error);
+    return error;
 }

@@ -50,6 +50,11 @@ public:
     platform::ManagedObjectContext *managedObjectContext();
 
     void saveAction();
+    // Told how a save after a change made by the program ended. A failure is
+    // shown at once on the main window, but only the first of a run of
+    // failures (a save that works ends the run); the changes stay in memory
+    // for the next save.
+    void changesSaved(bool saved, const QString &error);
     QUndoStack *windowWillReturnUndoManager(QWidget *window);
     TerminateReply applicationShouldTerminate();
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
@@ -63,9 +68,11 @@ private:
     std::unique_ptr<platform::PersistentStoreCoordinator> makePersistentStoreCoordinator();
     TerminateReply askToQuitWithoutSaving();
     bool presentSaveError(const QString &reason);
+    static platform::Error saveError(const QString &reason);
 
     std::optional<QString> m_applicationDocumentsDirectory;
     std::unique_ptr<platform::ManagedObjectModel> m_managedObjectModel;
     std::unique_ptr<platform::PersistentStoreCoordinator> m_persistentStoreCoordinator;
     std::unique_ptr<platform::ManagedObjectContext> m_managedObjectContext;
+    bool m_saveFailureTold = false;
 };

@@ -7,8 +7,12 @@
 #include "platform/SpinnerView.h"
 #include "platform/TableView.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/Sheet.h"
 #include "report/AdvicesPrototypes.h"
+#include "report/AnchorsSheet.h"
+#include "report/HeadingsSheet.h"
 #include "report/AdvicesTableHelper.h"
+#include "report/InsightsDetailsSheet.h"
 #include "sites/HostsController.h"
 #include "sites/HostsTableHelper.h"
 #include "sites/ProgressPanel.h"
@@ -43,6 +47,7 @@ void MainInterface::buildWindows()
     m_form->setupUi(m_mainWindow.get());
     m_mainWindow->awakeFromNib();
     m_mainWindow->installEventFilter(this);
+    platform::setMainWindow(m_mainWindow.get());
 
     m_appDelegate = new AppDelegate(this);
     m_hostsController = new HostsController(this);
@@ -54,6 +59,9 @@ void MainInterface::buildWindows()
     m_form->domainsTable->setDataSource(m_hostsTableHelper);
     AdvicesPrototypes::setUpTable(m_form->advicesTable);
     m_form->advicesTable->setDataSource(m_advicesTableHelper);
+    HeadingsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
+    AnchorsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
+    InsightsDetailsSheet::load(m_mainWindow.get(), *m_advicesTableHelper);
 }
 
 void MainInterface::buildProgressWindow()

@@ -87,4 +87,23 @@ bool isSheetShown(const QWidget *sheet)
     return shownSheets().contains(sheet);
 }
 
+namespace {
+QPointer<QWidget> &registeredMainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+QWidget *mainWindow()
+{
+    QWidget *window = registeredMainWindow();
+    return window && window->isVisible() ? window : nullptr;
+}
+
+void setMainWindow(QWidget *window)
+{
+    registeredMainWindow() = window;
+}
+
 } // namespace platform

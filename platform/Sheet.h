@@ -17,4 +17,9 @@ void endSheet(QWidget *parent, QWidget *sheet, int response = 0);
 
 bool isSheetShown(const QWidget *sheet);
 
+// The application's main window, on which the report's detail sheets open:
+// the window registered at start-up while it is shown, otherwise none.
+QWidget *mainWindow();
+void setMainWindow(QWidget *window);
+
 } // namespace platform

@@ -2,7 +2,11 @@
 
 #include "platform/TableCellView.h"
 
+#include <QJsonObject>
 #include <memory>
+#include <optional>
+
+class AdvicesTableHelper;
 
 namespace Ui {
 class AdvicesMetaCellView;
@@ -20,6 +24,11 @@ class AdvicesMetaCellView : public platform::TableCellView
     QPointer<QLabel> siteText;
     QPointer<QLabel> textLength;
     QPointer<QLabel> textAdvice;
+    // Fills a "meta" entry's cell.
+    static void fill(AdvicesTableHelper &helper, platform::TableCellView *view, const QJsonObject &entry);
+    // 80 for an entry whose status is "error"; otherwise no height of its own.
+    static std::optional<double> height(const QJsonObject &entry, double rowHeight);
+
     QPointer<platform::ImageView> sectionIcon;
     QPointer<QLabel> sectionHeading;
 

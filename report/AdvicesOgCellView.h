@@ -2,7 +2,11 @@
 
 #include "platform/TableCellView.h"
 
+#include <QJsonObject>
 #include <memory>
+#include <optional>
+
+class AdvicesTableHelper;
 
 namespace Ui {
 class AdvicesOgCellView;
@@ -19,6 +23,11 @@ class AdvicesOgCellView : public platform::TableCellView
 
     QPointer<QLabel> textAdvice;
     QPointer<QLabel> propertiesLabel;
+    // Fills an "og_meta" entry's cell.
+    static void fill(AdvicesTableHelper &helper, platform::TableCellView *view, const QJsonObject &entry);
+    // Grows with more than three properties; 55 for an "error" entry.
+    static std::optional<double> height(const QJsonObject &entry, double rowHeight);
+
     QPointer<platform::ImageView> sectionIcon;
     QPointer<QLabel> sectionHeading;
 

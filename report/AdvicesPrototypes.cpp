@@ -4,10 +4,19 @@
 
 #include "platform/TableCellView.h"
 #include "platform/TableView.h"
+#include "report/AdvicesDeprecatedCell.h"
+#include "report/AdvicesHeadingsCell.h"
 #include "report/AdvicesImagesCell.h"
+#include "report/AdvicesKeyCloudCell.h"
+#include "report/AdvicesKeyConsistencyCell.h"
+#include "report/AdvicesLinksCell.h"
 #include "report/AdvicesMetaCellView.h"
+#include "report/AdvicesMobileOptimizationCell.h"
 #include "report/AdvicesOgCellView.h"
+#include "report/AdvicesOptimizationCell.h"
+#include "report/AdvicesPageSpeedCell.h"
 #include "report/AdvicesSingleLine.h"
+#include "report/AdvicesSpeedTipsCell.h"
 #include "report/AdvicesTitleCellView.h"
 
 namespace {
@@ -41,6 +50,15 @@ void AdvicesPrototypes::registerAll(platform::TableView *table)
     table->registerPrototype(QStringLiteral("og_cell"), &cell<AdvicesOgCellView>);
     table->registerPrototype(QStringLiteral("images_cell"), &cell<AdvicesImagesCell>);
     table->registerPrototype(QStringLiteral("text_cell"), &cell<AdvicesSingleLine>);
+    table->registerPrototype(QStringLiteral("headings_cell"), &cell<AdvicesHeadingsCell>);
+    table->registerPrototype(QStringLiteral("links_cell"), &cell<AdvicesLinksCell>);
+    table->registerPrototype(QStringLiteral("speed_tips_cell"), &cell<AdvicesSpeedTipsCell>);
+    table->registerPrototype(QStringLiteral("mobile_optimization_cell"), &cell<AdvicesMobileOptimizationCell>);
+    table->registerPrototype(QStringLiteral("optimization_cell"), &cell<AdvicesOptimizationCell>);
+    table->registerPrototype(QStringLiteral("pagespeed_insights"), &cell<AdvicesPageSpeedCell>);
+    table->registerPrototype(QStringLiteral("key_cloud_cell"), &cell<AdvicesKeyCloudCell>);
+    table->registerPrototype(QStringLiteral("key_consistency_cell"), &cell<AdvicesKeyConsistencyCell>);
+    table->registerPrototype(QStringLiteral("deprecated_cell"), &cell<AdvicesDeprecatedCell>);
 }
 
 void AdvicesPrototypes::setUpTable(platform::TableView *table)

@@ -2,7 +2,11 @@
 
 #include "platform/TableCellView.h"
 
+#include <QJsonObject>
 #include <memory>
+#include <optional>
+
+class AdvicesTableHelper;
 
 namespace Ui {
 class AdvicesSingleLine;
@@ -17,6 +21,12 @@ class AdvicesSingleLine : public platform::TableCellView
   public:
     explicit AdvicesSingleLine(QWidget *parent = nullptr);
     ~AdvicesSingleLine() override;
+
+    // Heading, icon and the entry's "advice" (or, for the doctype check, its
+    // "doctype") as the one line of text.
+    static void fillOneLine(AdvicesTableHelper &helper, platform::TableCellView *view, const QJsonObject &entry);
+    static void fillDoctype(AdvicesTableHelper &helper, platform::TableCellView *view, const QJsonObject &entry);
+    static std::optional<double> height(const QJsonObject &entry, double rowHeight);
 
     QPointer<platform::ImageView> sectionIcon;
     QPointer<QLabel> sectionHeading;

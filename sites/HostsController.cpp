@@ -1,6 +1,7 @@
 #include "sites/HostsController.h"
 
 #include "BuildConfig.h"
+#include "platform/Alert.h"
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
 #include "platform/Image.h"
@@ -21,6 +22,7 @@
 #include "sites/ProgressPanel.h"
 #include "sites/ServiceEndpoint.h"
 #include "sites/Utils.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/ScoreProgressBar.h"
 #include "validation/Validator.h"
@@ -29,11 +31,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
@@ -51,8 +55,8 @@ constexpr int DefaultTimeoutMs = 60 * 1000;
 
 void setTextIfString(QLabel *field, const QJsonValue &value)
 {
-    if (field && value.isString())
-        field->setText(value.toString());
+    if (value.isString())
+        ElidedLabel::setPlainText(field, value.toString());
 }
 
 // "rank" values are texts of an integer: digits with an optional sign.
@@ -86,9 +90,8 @@ std::optional<QByteArray> decodeLenientBase64(const QString &text)
 
 void makeCompetitorLabel(QWidget *container, const QRect &frame, const QString &text)
 {
-    auto *label = new QLabel(container);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    auto *label = new ElidedLabel(container);
+    ElidedLabel::setPlainText(label, text);
     label->setGeometry(frame);
     label->show();
 }
@@ -97,6 +100,43 @@ void logUnexpectedStatus(const platform::UrlResponse &response)
 {
     platform::consoleLog(QStringLiteral("statusCode should be 200, but is ") + QString::number(response.statusCode));
     platform::consoleLog(QStringLiteral("response = ") + response.description());
+}
+
+// Why a transfer brought no usable answer, after the console lines that say
+// so; nothing when the server answered with status 200.
+std::optional<QString> transferFailure(const std::optional<QByteArray> &data,
+                                       const std::optional<platform::UrlResponse> &response,
+                                       const std::optional<QString> &error)
+{
+    if (!data || error) {
+        platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
+        return QStringLiteral("Network error: ") + error.value_or(QStringLiteral("no data was received."));
+    }
+    if (response && response->statusCode != 200) {
+        logUnexpectedStatus(*response);
+        return QStringLiteral("The service answered with HTTP status %1.").arg(response->statusCode);
+    }
+    return std::nullopt;
+}
+
+// The name offered for a saved report. A domain may hold characters that
+// no file name can ("/" would even name a folder); they become "_".
+QString proposedPdfName(const QString &domain)
+{
+    QString name = QStringLiteral("SEO Report ") + domain + QStringLiteral(".pdf");
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c == QChar(0))
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+// Where a report is saved unless the user goes elsewhere: the Documents
+// folder, or the home folder when there is none.
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 // The host of a typed web address, as typed: Qt folds a host to lower case,
@@ -136,6 +176,14 @@ QString printedPointer(const QObject *object)
 bool isSuccessfulAnswer(const QJsonValue &document)
 {
     return document.isObject() && document.toObject().value(QStringLiteral("status")) == QJsonValue(QStringLiteral("SUCCESS"));
+}
+
+// Whether the answer text is one that a later selection would show again
+// instead of asking the service.
+bool isReusableAnswer(const QString &answer)
+{
+    const std::optional<QJsonValue> document = platform::readJsonFragment(answer.toUtf8(), nullptr);
+    return document && isSuccessfulAnswer(*document);
 }
 
 } // namespace
@@ -374,7 +422,10 @@ void HostsController::storeAndPopulate(const QByteArray &body, int index)
     const QString answer = decoder(body);
     if (decoder.hasError())
         return; // not text: nothing is stored and nothing is shown
-    HostsManager::shared().setCache(index, answer);
+    // Only an answer that would be reused replaces the stored one: an error
+    // answer must not destroy the last good report.
+    if (isReusableAnswer(answer))
+        HostsManager::shared().setCache(index, answer);
     populateContent(answer);
 }
 
@@ -441,8 +492,11 @@ void HostsController::populateContent(const QString &answer)
 {
     QString error;
     const std::optional<QJsonValue> document = platform::readJsonFragment(answer.toUtf8(), &error);
+    // Every unusable answer ends with the no-data box, so that the report of
+    // the site shown before never passes for this one's.
     if (!document) {
         platform::consoleLog(QStringLiteral("Error while reading ") + error);
+        queueStep([this] { showNoData(); });
         return;
     }
     const QJsonObject report = document->toObject();
@@ -458,8 +512,10 @@ void HostsController::populateContent(const QString &answer)
         queueStep([this] { showNoData(); });
         return;
     }
-    if (!report.contains(QStringLiteral("data")))
+    if (!report.contains(QStringLiteral("data"))) {
+        queueStep([this] { showNoData(); });
         return;
+    }
     const QJsonValue data = report.value(QStringLiteral("data"));
     const bool hasKeys = (data.isObject() && !data.toObject().isEmpty()) || (data.isArray() && !data.toArray().isEmpty());
     if (!hasKeys) {
@@ -544,8 +600,8 @@ void HostsController::populateRankings(const QJsonObject &data)
     if (moz.isObject()) {
         const QJsonObject figures = moz.toObject();
         const QJsonValue authority = figures.value(QStringLiteral("domain_authority"));
-        if (!authority.isUndefined() && domainAuthority)
-            domainAuthority->setText(platform::printedText(authority) + QStringLiteral(" /100"));
+        if (!authority.isUndefined())
+            ElidedLabel::setPlainText(domainAuthority, platform::printedText(authority) + QStringLiteral(" /100"));
         setTextIfString(linksEquity, figures.value(QStringLiteral("external_link_equity")));
         setTextIfString(linksToUrl, figures.value(QStringLiteral("links_to_url")));
     }
@@ -554,8 +610,8 @@ void HostsController::populateRankings(const QJsonObject &data)
                                                                 {"desktop_speed", desktopSpeed}};
     for (const auto &[key, field] : speeds) {
         const QJsonValue speed = data.value(QLatin1String(key));
-        if (!speed.isUndefined() && field)
-            field->setText(platform::printedText(speed) + QStringLiteral(" / 100"));
+        if (!speed.isUndefined())
+            ElidedLabel::setPlainText(field, platform::printedText(speed) + QStringLiteral(" / 100"));
     }
 
     const QJsonValue semrush = data.value(QStringLiteral("semrush"));
@@ -679,14 +735,8 @@ void HostsController::handlePdfRequestResponse(const std::optional<QByteArray> &
                                                const std::optional<platform::UrlResponse> &response,
                                                const std::optional<QString> &error, const QString &domain)
 {
-    if (!data || error) {
-        platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
-        queueStep([this] { completePdfSteps(); });
-        return;
-    }
-    if (response && response->statusCode != 200) {
-        logUnexpectedStatus(*response);
-        queueStep([this] { completePdfSteps(); });
+    if (const std::optional<QString> failure = transferFailure(data, response, error)) {
+        queuePdfFailure(0, QStringLiteral("The PDF report could not be generated."), *failure);
         return;
     }
     savePdfFile(domain);
@@ -696,7 +746,8 @@ void HostsController::savePdfFile(const QString &domain)
 {
     const QUrl url = ServiceEndpoint::pdfUrl(domain);
     if (!url.isValid()) {
-        queueStep([this] { completePdfSteps(); });
+        queuePdfFailure(1, QStringLiteral("The PDF report could not be downloaded."),
+                        QStringLiteral("No download address can be formed from the domain \u201C%1\u201D.").arg(domain));
         return;
     }
     platform::UrlRequest request;
@@ -715,27 +766,52 @@ void HostsController::handlePdfDownload(const std::optional<QByteArray> &data,
                                         const std::optional<platform::UrlResponse> &response,
                                         const std::optional<QString> &error, const QString &domain)
 {
-    QList<Step> steps{{QString(), [this] { completePdfSteps(); }}};
-    if (!data || error) {
-        platform::consoleLog(QStringLiteral("error=") + error.value_or(QStringLiteral("nil")));
-    } else if (response && response->statusCode != 200) {
-        logUnexpectedStatus(*response);
-    } else {
-        const QByteArray pdf = *data;
-        steps.append({QString(), [this, domain, pdf] { showSavePanel(domain, pdf); }});
+    if (const std::optional<QString> failure = transferFailure(data, response, error)) {
+        queuePdfFailure(1, QStringLiteral("The PDF report could not be downloaded."), *failure);
+        return;
     }
-    queueSteps(std::move(steps));
+    const QByteArray pdf = *data;
+    queueSteps({{QString(), [this] { completePdfSteps(); }},
+                {QString(), [this, domain, pdf] { showSavePanel(domain, pdf); }}});
 }
 
 void HostsController::completePdfSteps()
 {
     ProgressManager::shared().setStatus(0, QStringLiteral("success"));
     ProgressManager::shared().setStatus(1, QStringLiteral("success"));
+    closePdfProgress();
+}
+
+void HostsController::closePdfProgress()
+{
     if (progressTable)
         progressTable->reloadData();
     if (progressAnimation)
         progressAnimation->stopAnimation();
     platform::endSheet(mainWindow, progressWindow);
+}
+
+// Allowed from any thread: the steps before the failed one did their part,
+// the failed one is marked, the sheet closes and the user is told why.
+void HostsController::queuePdfFailure(int failedStep, const QString &message, const QString &reason)
+{
+    queueStep([this, failedStep, message, reason] {
+        for (int step = 0; step < failedStep; ++step)
+            ProgressManager::shared().setStatus(step, QStringLiteral("success"));
+        ProgressManager::shared().setStatus(failedStep, QStringLiteral("error"));
+        closePdfProgress();
+        showPdfFailure(message, reason);
+    });
+}
+
+void HostsController::showPdfFailure(const QString &message, const QString &reason)
+{
+    platform::Alert alert;
+    alert.setIcon(platform::Alert::cautionIcon);
+    alert.setMessageText(message);
+    alert.setInformativeText(reason);
+    alert.setAccessoryWidth(400); // as wide as the window's other alerts
+    alert.beginSheetModalForWindow(mainWindow, {});
 }
 
 void HostsController::showSavePanel(const QString &domain, const QByteArray &data)
@@ -746,7 +822,8 @@ void HostsController::showSavePanel(const QString &domain, const QByteArray &dat
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setFileMode(QFileDialog::AnyFile);
     panel->setFilter(panel->filter() | QDir::Hidden);
-    panel->selectFile(QStringLiteral("SEO Report ") + domain + QStringLiteral(".pdf"));
+    panel->setDirectory(documentsFolder());
+    panel->selectFile(proposedPdfName(domain));
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::finished, this, [this, data, panel](int result) { writePdfFile(result, data, panel); });
     panel->open();
@@ -759,8 +836,11 @@ void HostsController::writePdfFile(int response, const QByteArray &data, QFileDi
     const QString path = panel->selectedFiles().constFirst();
     // Written whole or not at all: a failed write keeps the file it would
     // have replaced.
-    if (!platform::writeFileAtomically(path, data))
+    QString error;
+    if (!platform::writeFileAtomically(path, data, &error)) {
+        showPdfFailure(QStringLiteral("The PDF report could not be saved."), error);
         return;
+    }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
@@ -857,9 +937,10 @@ void HostsController::selectDomainRow(int row)
 {
     if (!domainsTable)
         return;
-    // The new site may take the row that was selected before it was added;
-    // selecting that row again would change nothing and leave the new site
-    // unanalysed, so the selection is cleared first.
+    // The row may already be selected while it now holds another site (a new
+    // one sorted into it, or the one after a deleted site); selecting it
+    // again would change nothing and leave that site unanalysed, so the
+    // selection is cleared first.
     if (domainsTable->selectedRow() == row)
         domainsTable->deselectAll();
     domainsTable->selectRowIndexes(row);
@@ -874,4 +955,12 @@ void HostsController::deleteDomain()
         return;
     HostsManager::shared().deleteEntry(domainsTable->selectedRow());
     domainsTable->reloadData();
+    // The deleted site's report must not stay on screen. A row still selected
+    // now holds another site, which is analysed as if the user had chosen
+    // it; with no row selected the no-data box shows, as at launch.
+    const int row = domainsTable->selectedRow();
+    if (row >= 0)
+        selectDomainRow(row);
+    else
+        showNoData();
 }

@@ -151,6 +151,9 @@ private:
                            const std::optional<QString> &error, const QString &domain);
     void showPdfProgress();
     void completePdfSteps();
+    void closePdfProgress();
+    void queuePdfFailure(int failedStep, const QString &message, const QString &reason);
+    void showPdfFailure(const QString &message, const QString &reason);
     void showSavePanel(const QString &domain, const QByteArray &data);
     void writePdfFile(int response, const QByteArray &data, QFileDialog *panel);
 

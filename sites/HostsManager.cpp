@@ -37,9 +37,12 @@ platform::ManagedObjectContext *HostsManager::context()
 
 void HostsManager::save(platform::ManagedObjectContext *context)
 {
-    // A failed save is not reported: the change stays pending in the context
-    // and goes out with the next save that works.
-    context->save(nullptr);
+    // A failed save keeps the change pending in the context, to go out with
+    // the next save that works; the delegate tells the user.
+    QString error;
+    const bool saved = context->save(&error);
+    if (AppDelegate *delegate = AppDelegate::shared())
+        delegate->changesSaved(saved, error);
 }
 
 const QList<platform::ManagedObject *> &HostsManager::sortedEntries()

@@ -6,6 +6,7 @@
 #include "platform/TableCellView.h"
 #include "sites/HostsManager.h"
 #include "ui/MainMenuCellView.h"
+#include "ui/ElidedLabel.h"
 #include "ui/NSTableRowViewRightBorder.h"
 #include "ui_DomainCellView.h"
 
@@ -28,8 +29,8 @@ QWidget *HostsTableHelper::viewFor(platform::TableView *table, const QString &co
     platform::TableCellView *view = table->makeViewWithIdentifier(column, this);
     if (!view)
         return new platform::TableCellView;
-    if (view->textField)
-        view->textField->setText(site ? site->value(QStringLiteral("domain")).value_or(QString()) : QString());
+    ElidedLabel::setPlainText(view->textField,
+                              site ? site->value(QStringLiteral("domain")).value_or(QString()) : QString());
     return view;
 }
 

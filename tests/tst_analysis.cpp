@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QThread>
+#include <memory>
 
 namespace {
 
@@ -57,9 +58,11 @@ private slots:
     void errorsShowAlertAndStoreNothing_data();
     void errorsShowAlertAndStoreNothing();
     void requestCarriesEncodedDomain();
-    void unusableAnswerIsStoredAndShowsNoData();
+    void unusableAnswerKeepsStoredAnswer_data();
+    void unusableAnswerKeepsStoredAnswer();
     void stepsFromTwoThreadsRunInOrder();
     void selectionWithoutUsableRowOnlyHidesBar();
+    void requestLeftHangingAtTeardown();
 };
 
 void TstAnalysis::storedSuccessSendsNothing()
@@ -181,15 +184,28 @@ void TstAnalysis::requestCarriesEncodedDomain()
     QCOMPARE(fields.value(QStringLiteral("uuid")), Utils::getUUID());
 }
 
-void TstAnalysis::unusableAnswerIsStoredAndShowsNoData()
+void TstAnalysis::unusableAnswerKeepsStoredAnswer_data()
 {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("other status") << QByteArray(R"({"status":"ERROR","message":"busy"})");
+    QTest::newRow("error page") << QByteArray("<html><body>Bad gateway</body></html>");
+    QTest::newRow("not an object") << QByteArray(R"(["SUCCESS"])");
+}
+
+// A fresh analysis whose answer cannot be used shows the no-data box and
+// leaves the last good answer stored.
+void TstAnalysis::unusableAnswerKeepsStoredAnswer()
+{
+    QFETCH(QByteArray, answer);
     AppHarness harness;
-    const QByteArray error = R"({"status":"ERROR","message":"busy"})";
-    harness.service().answerAll(200, error);
-    harness.addSite(QStringLiteral("a.test"));
+    harness.service().answerAll(200, answer);
+    harness.addSite(QStringLiteral("a.test"), Success);
     harness.selectRow(0);
     QVERIFY(harness.waitForAnalysisEnd());
-    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), QString::fromUtf8(error));
+    QTest::mouseClick(harness.form().updateButton, Qt::LeftButton);
+    QVERIFY(harness.waitForAnalysisEnd(2));
+    QCOMPARE(harness.service().requests().size(), 1);
+    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), Success);
     QTRY_VERIFY(!harness.form().noDataBox->isHidden());
     QVERIFY(harness.form().reportScoreIndicator->isHidden());
     QVERIFY(!AppHarness::visibleMessageBox());
@@ -236,6 +252,23 @@ void TstAnalysis::selectionWithoutUsableRowOnlyHidesBar()
     QVERIFY(harness.form().reportScoreIndicator->isHidden());
     QCOMPARE(harness.consoleCount(QStringLiteral("parsing data...")), 0);
     QCOMPARE(harness.service().requests().size(), 0);
+}
+
+// The window and the stand-in service go away while the service still holds
+// the request's connection open.
+void TstAnalysis::requestLeftHangingAtTeardown()
+{
+    auto harness = std::make_unique<AppHarness>();
+    harness->service().setHandler([](const FakeService::Request &) {
+        FakeService::Reply reply;
+        reply.hang = true;
+        return reply;
+    });
+    harness->addSite(QStringLiteral("a.test"));
+    harness->selectRow(0);
+    QTRY_COMPARE(harness->service().requests().size(), 1);
+    harness.reset();
+    QTest::qWait(50);
 }
 
 QTEST_MAIN(TstAnalysis)

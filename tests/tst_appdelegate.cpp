@@ -3,6 +3,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/SingleInstance.h"
 #include "sites/HostsManager.h"
+#include "support/AppHarness.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 #include "ui/ScoreProgressBar.h"
@@ -143,6 +144,7 @@ private slots:
     void quitAfterFailedSaveAsks_data();
     void quitAfterFailedSaveAsks();
     void saveActionPresentsErrorsAndKeepsChanges();
+    void failedSavesAreToldOncePerRun();
     void windowsUndoTheStoresChanges();
     void reopen_data();
     void reopen();
@@ -184,6 +186,50 @@ void TstAppDelegate::makeUnsavableChange(std::unique_ptr<FileSizeLimit> &limit)
     limit = std::make_unique<FileSizeLimit>(QFileInfo(m_env->storeFile()).size() + 1024);
     HostsManager::shared().setCache(0, QString(64 * 1024, QLatin1Char('x')));
     QVERIFY(m_delegate->managedObjectContext()->hasChanges());
+    // The failed save is told at once; that box is out of the way here.
+    QMessageBox *box = AppHarness::visibleMessageBox();
+    QVERIFY(box);
+    box->buttons().constFirst()->click();
+    QTRY_VERIFY(!AppHarness::visibleMessageBox());
+}
+
+void TstAppDelegate::failedSavesAreToldOncePerRun()
+{
+    QWidget window;
+    window.show();
+    m_delegate->window = &window;
+    HostsManager &hosts = HostsManager::shared();
+    hosts.addEntry(QStringLiteral("a.example"));
+    QVERIFY(!AppHarness::visibleMessageBox());
+
+    for (int run = 0; run < 2; ++run) {
+        auto limit = std::make_unique<FileSizeLimit>(QFileInfo(m_env->storeFile()).size() + 1024);
+        hosts.setCache(0, QString(64 * 1024, QLatin1Char('x')));
+        QMessageBox *box = AppHarness::visibleMessageBox();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("The application's data could not be saved."));
+        QVERIFY2(box->informativeText().contains(m_env->storeFile()), qPrintable(box->informativeText()));
+        QCOMPARE(box->parentWidget(), &window);
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        box->buttons().constFirst()->click();
+        QTRY_VERIFY(!AppHarness::visibleMessageBox());
+
+        // Further failures of the same run are not told again.
+        hosts.addEntry(QStringLiteral("b.example"));
+        hosts.deleteEntry(hosts.getEntryByName(QStringLiteral("b.example")));
+        QTest::qWait(50);
+        QVERIFY(!AppHarness::visibleMessageBox());
+        QVERIFY(m_delegate->managedObjectContext()->hasChanges());
+
+        // A save that works writes the changes kept in memory and ends the run.
+        limit.reset();
+        hosts.setCache(0, QStringLiteral("saved %1").arg(run));
+        QVERIFY(!AppHarness::visibleMessageBox());
+        QVERIFY(!m_delegate->managedObjectContext()->hasChanges());
+    }
+    m_delegate = std::make_unique<AppDelegate>();
+    QCOMPARE(hosts.countEntries(), 1);
+    QCOMPARE(hosts.getEntry(0)->value(QStringLiteral("cache")), QStringLiteral("saved 1"));
 }
 
 void TstAppDelegate::firstStartCreatesTheFolders()
@@ -202,26 +248,34 @@ void TstAppDelegate::storeThatCannotBeSetUpStopsTheProcess_data()
 {
     // What is a file that should not be, and the reason shown (%1: the
     // application's folder).
+    // `detail` follows a blank line: the file at fault (%2: the store file,
+    // %3: the data folder) and what is wrong with it.
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("detail");
     const QString general = QStringLiteral("There was an error creating or loading the application's saved data.");
     QTest::newRow("file in place of the folder")
         << QStringLiteral("folder")
-        << QStringLiteral("Expected a folder to store application data, found a file %1.");
-    QTest::newRow("file in place of a parent folder") << QStringLiteral("parent") << general;
-    QTest::newRow("unreadable store") << QStringLiteral("store") << general;
+        << QStringLiteral("Expected a folder to store application data, found a file %1.")
+        << QStringLiteral("Could not write %2: ");
+    QTest::newRow("file in place of a parent folder")
+        << QStringLiteral("parent") << general << QStringLiteral("Could not read %1: Not a directory");
+    QTest::newRow("unreadable store") << QStringLiteral("store") << general
+                                      << QStringLiteral("Could not read %2: Premature end of document. (line 1, column 57)");
 }
 
 void TstAppDelegate::storeThatCannotBeSetUpStopsTheProcess()
 {
     QFETCH(QString, what);
     QFETCH(QString, reason);
+    QFETCH(QString, detail);
     reason.replace(QStringLiteral("%1"), m_env->storeFolder());
+    detail.replace(QStringLiteral("%1"), m_env->storeFolder()).replace(QStringLiteral("%2"), m_env->storeFile());
     const QString file = what == QStringLiteral("folder")   ? m_env->storeFolder()
                          : what == QStringLiteral("parent") ? m_env->dataHome()
                                                             : m_env->storeFile();
     QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
-    const QByteArray bytes("<store version=\"1\"><unfinished");
+    const QByteArray bytes("<store model=\"Vantrel\" version=\"1\"><object entity=\"Host\">");
     QVERIFY(TestEnvironment::writeFile(file, bytes));
 
     QProcess child;
@@ -240,7 +294,7 @@ void TstAppDelegate::storeThatCannotBeSetUpStopsTheProcess()
 
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     QVERIFY2(out.contains(QStringLiteral("text: Failed to initialize the application's saved data\nreason: ") +
-                          reason + QStringLiteral("\n")),
+                          reason + QStringLiteral("\n\n") + detail),
              qPrintable(out));
     QVERIFY(!out.contains(QStringLiteral("went on")));
     QVERIFY2(err.contains(reason), qPrintable(err));

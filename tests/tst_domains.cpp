@@ -39,6 +39,8 @@ private slots:
     void refusals();
     void cancelKeepsNothing();
     void deleteAsksFirst();
+    void deletedSiteLeavesNoReport_data();
+    void deletedSiteLeavesNoReport();
     void undoFollowsStoreChanges();
     void addedSiteTakingSelectedRowIsAnalysed();
     void helpOpensProductSite();
@@ -248,6 +250,49 @@ void TstDomains::deleteAsksFirst()
     harness.controller().deleteDomain();
     QCOMPARE(question, QStringLiteral("Are you sure?|This will delete this domain from the list."));
     QCOMPARE(listedDomains(harness), QStringList{"b.test"});
+}
+
+void TstDomains::deletedSiteLeavesNoReport_data()
+{
+    QTest::addColumn<QStringList>("sites");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("shown"); // the site reported after the delete; none: the no-data box
+    QTest::newRow("next site takes the row") << QStringList{"a.test", "b.test", "c.test"} << 1 << "c.test";
+    QTest::newRow("last row deleted") << QStringList{"a.test", "b.test"} << 1 << QString();
+    QTest::newRow("only site deleted") << QStringList{"a.test"} << 0 << QString();
+}
+
+// The report of a deleted site never stays on screen: the site that takes its
+// row is analysed, and without a selected row the no-data box shows.
+void TstDomains::deletedSiteLeavesNoReport()
+{
+    QFETCH(QStringList, sites);
+    QFETCH(int, selected);
+    QFETCH(QString, shown);
+    AppHarness harness;
+    for (const QString &site : sites)
+        harness.addSite(site, QStringLiteral(R"({"status":"SUCCESS","data":{"score":87,"domain":"%1","advices":[]}})").arg(site));
+    harness.selectRow(selected);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QCOMPARE(harness.form().reportDomainName->text(), sites.at(selected));
+
+    AppHarness::clickLater(QStringLiteral("OK"));
+    harness.controller().deleteDomain();
+    QCOMPARE(HostsManager::shared().countEntries(), sites.size() - 1);
+    if (!shown.isEmpty()) {
+        QVERIFY(harness.waitForAnalysisEnd(2));
+        QCOMPARE(harness.form().domainsTable->selectedRow(), selected);
+        QCOMPARE(harness.form().reportDomainName->text(), shown);
+        QVERIFY(harness.form().noDataBox->isHidden());
+        QVERIFY(harness.form().domainDeleteButton->isEnabled());
+    } else {
+        QTest::qWait(100);
+        QCOMPARE(harness.form().domainsTable->selectedRow(), -1);
+        QVERIFY(!harness.form().noDataBox->isHidden());
+        QVERIFY(harness.form().reportScoreIndicator->isHidden());
+        QCOMPARE(harness.form().noDomainBox->isHidden(), sites.size() > 1);
+    }
+    QCOMPARE(harness.service().requests().size(), 0);
 }
 
 // Edit > Undo takes back the last change of the store, and the list follows.

@@ -14,12 +14,17 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -48,15 +53,18 @@ private slots:
     void cleanup();
     void nothingSelectedDoesNothing();
     void downloadAndSave();
-    void failuresCloseTheSheet_data();
-    void failuresCloseTheSheet();
+    void failuresAreTold_data();
+    void failuresAreTold();
+    void savePanelProposesPlainNameInDocuments_data();
+    void savePanelProposesPlainNameInDocuments();
     void cancelWritesNothing();
     void failedWriteKeepsTheOldFile();
 
 private:
     // Selects the only site (its stored answer makes the selection quiet)
-    // and starts the PDF flow.
-    void startFlow(AppHarness &harness, int apiStatus, int pdfStatus);
+    // and starts the PDF flow. A status of 0 drops the connection unanswered.
+    void startFlow(AppHarness &harness, int apiStatus, int pdfStatus,
+                   const QString &domain = QStringLiteral("a.test"));
     QFileDialog *waitForPanel();
     QTemporaryDir m_folder;
     std::unique_ptr<UrlOpenRecorder> m_opened;
@@ -74,14 +82,16 @@ void TstPdf::cleanup()
     m_opened.reset();
 }
 
-void TstPdf::startFlow(AppHarness &harness, int apiStatus, int pdfStatus)
+void TstPdf::startFlow(AppHarness &harness, int apiStatus, int pdfStatus, const QString &domain)
 {
     harness.service().setHandler([apiStatus, pdfStatus](const FakeService::Request &request) {
-        if (request.path == "/api")
-            return FakeService::Reply{apiStatus, "{}"};
-        return FakeService::Reply{pdfStatus, pdfStatus == 200 ? Pdf : QByteArray("missing"), "application/pdf"};
+        const int status = request.path == "/api" ? apiStatus : pdfStatus;
+        FakeService::Reply reply{status, status == 200 && request.path != "/api" ? Pdf : QByteArray("{}"),
+                                 "application/pdf"};
+        reply.dropConnection = status == 0;
+        return reply;
     });
-    harness.addSite(QStringLiteral("a.test"), QStringLiteral(R"({"status":"SUCCESS","data":{"advices":[]}})"));
+    harness.addSite(domain, QStringLiteral(R"({"status":"SUCCESS","data":{"advices":[]}})"));
     harness.selectRow(0);
     QVERIFY(harness.waitForAnalysisEnd());
     harness.service().clearRequests();
@@ -146,28 +156,88 @@ void TstPdf::downloadAndSave()
     QCOMPARE(m_opened->lastOpened(), QUrl::fromLocalFile(target));
 }
 
-void TstPdf::failuresCloseTheSheet_data()
+void TstPdf::failuresAreTold_data()
 {
+    QTest::addColumn<QString>("domain");
     QTest::addColumn<int>("apiStatus");
     QTest::addColumn<int>("pdfStatus");
-    QTest::addColumn<int>("requests");
-    QTest::newRow("request answers 500") << 500 << 200 << 1;
-    QTest::newRow("download answers 404") << 200 << 404 << 2;
+    QTest::addColumn<bool>("downloadAsked");
+    QTest::addColumn<int>("failedStep");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reasonStart");
+    const QString generate = QStringLiteral("The PDF report could not be generated.");
+    const QString download = QStringLiteral("The PDF report could not be downloaded.");
+    QTest::newRow("request answers 500") << "a.test" << 500 << 200 << false << 0 << generate
+                                         << "The service answered with HTTP status 500.";
+    QTest::newRow("request fails") << "a.test" << 0 << 200 << false << 0 << generate << "Network error: ";
+    QTest::newRow("download answers 404") << "a.test" << 200 << 404 << true << 1 << download
+                                          << "The service answered with HTTP status 404.";
+    QTest::newRow("download fails") << "a.test" << 200 << 0 << true << 1 << download << "Network error: ";
+    QTest::newRow("no download address") << "" << 200 << 200 << false << 1 << download
+                                         << "No download address can be formed from the domain";
 }
 
-void TstPdf::failuresCloseTheSheet()
+// Each failure closes the sheet without calling the steps a success, and an
+// alert on the main window says which step failed and why.
+void TstPdf::failuresAreTold()
 {
+    QFETCH(QString, domain);
     QFETCH(int, apiStatus);
     QFETCH(int, pdfStatus);
-    QFETCH(int, requests);
+    QFETCH(bool, downloadAsked);
+    QFETCH(int, failedStep);
+    QFETCH(QString, message);
+    QFETCH(QString, reasonStart);
     AppHarness harness;
-    startFlow(harness, apiStatus, pdfStatus);
-    QTRY_COMPARE(harness.service().requests().size(), requests);
-    QTRY_COMPARE(ProgressManager::shared().entries.value(1).status, QStringLiteral("success"));
-    QTRY_VERIFY(!platform::isSheetShown(harness.app().progressWindow()));
-    QTest::qWait(200);
+    startFlow(harness, apiStatus, pdfStatus, domain);
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+    QCOMPARE(box->text(), message);
+    QVERIFY2(box->informativeText().startsWith(reasonStart), qPrintable(box->informativeText()));
+    QCOMPARE(box->parentWidget(), harness.app().mainWindow());
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QVERIFY(!platform::isSheetShown(harness.app().progressWindow()));
+    QCOMPARE(ProgressManager::shared().entries.value(failedStep).status, QStringLiteral("error"));
+    QVERIFY(ProgressManager::shared().entries.value(1).status != QStringLiteral("success"));
     QVERIFY(!savePanel());
-    QCOMPARE(harness.service().requests().size(), requests);
+    // The network stack may send a dropped request again.
+    const auto &requests = harness.service().requests();
+    QCOMPARE(std::any_of(requests.begin(), requests.end(), [](const auto &r) { return r.path.startsWith("/pdf/"); }),
+             downloadAsked);
+    box->buttons().constFirst()->click();
+}
+
+void TstPdf::savePanelProposesPlainNameInDocuments_data()
+{
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "a.test" << "SEO Report a.test.pdf";
+    QTest::newRow("slashes") << "a.test/blog/" << "SEO Report a.test_blog_.pdf";
+    QTest::newRow("NUL") << QStringLiteral("a.test") + QChar(0) + QStringLiteral("x") << "SEO Report a.test_x.pdf";
+}
+
+// The proposed name is one a file can have, in the user's Documents folder.
+void TstPdf::savePanelProposesPlainNameInDocuments()
+{
+    QFETCH(QString, domain);
+    QFETCH(QString, name);
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const QString documents = m_folder.filePath(QStringLiteral("home/Documents"));
+    QVERIFY(QDir().mkpath(documents));
+    qputenv("HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("home"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("home/.config"))));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+    });
+    AppHarness harness;
+    startFlow(harness, 200, 200, domain);
+    QFileDialog *panel = waitForPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->directory().absolutePath(), documents);
+    QCOMPARE(panel->selectedFiles().value(0), documents + QLatin1Char('/') + name);
+    panel->reject();
 }
 
 void TstPdf::cancelWritesNothing()
@@ -184,7 +254,7 @@ void TstPdf::cancelWritesNothing()
 }
 
 // Choosing a file that cannot be written leaves the file it would have
-// replaced untouched, and nothing is opened.
+// replaced untouched, nothing is opened, and the failure is told.
 void TstPdf::failedWriteKeepsTheOldFile()
 {
     AppHarness harness;
@@ -201,6 +271,12 @@ void TstPdf::failedWriteKeepsTheOldFile()
     choose(panel, target);
     AppHarness::clickLater(QStringLiteral("&Yes")); // replace the existing file
     static_cast<QDialog *>(panel)->accept();
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+    QCOMPARE(box->text(), QStringLiteral("The PDF report could not be saved."));
+    QVERIFY2(box->informativeText().contains(target), qPrintable(box->informativeText()));
+    QCOMPARE(box->parentWidget(), harness.app().mainWindow());
+    box->buttons().constFirst()->click();
     QFile kept(target);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("the user's old file"));

@@ -224,6 +224,9 @@ void TstReportHeader::failureSteps_data()
                                        << QStringList{"das ende!!!", "pd3", "pd4"} << true << false;
     QTest::newRow("status ERROR") << QStringLiteral(R"({"status":"ERROR"})") << QStringList{"das ende!!!"} << false << true;
     QTest::newRow("no status") << QStringLiteral(R"({"data":{}})") << QStringList{"das ende!!!"} << false << true;
+    QTest::newRow("not JSON") << QStringLiteral("<html>busy</html>") << QStringList{"das ende!!!"} << false << true;
+    QTest::newRow("SUCCESS without data") << QStringLiteral(R"({"status":"SUCCESS"})") << QStringList{"das ende!!!"}
+                                          << false << true;
 }
 
 // Problems found while parsing are queued behind every step of the road.

@@ -21,7 +21,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 #include <memory>
 
@@ -90,17 +89,6 @@ class ScrollingCellsSource : public platform::TableDataSource
   private:
     bool m_links;
 };
-
-void turnWheel(QWidget *target)
-{
-    const QPointF position(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(position, target->mapToGlobal(position), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    // Only wheel events from the window system travel up to the parents;
-    // sendEvent() would clear the flag again.
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    qApp->notify(target, &event);
-}
 
 QString imageName(const TableCellView *view)
 {
@@ -247,9 +235,9 @@ void TestReportTable::contentDispatch()
 
 void TestReportTable::missingPrototypeGivesEmptyCell()
 {
-    // Only the text cells are known to this table.
+    // Only the one-line text cell is known to this table.
     AdvicesTableview table;
-    AdvicesPrototypes::registerAll(&table);
+    table.registerPrototype(QStringLiteral("text_cell"), [] { return new AdvicesSingleLine; });
     AdvicesTableHelper helper;
     AdvicesManager::shared().setEntries(
         jsonArray(R"([{"type": "headings", "title": "Headings", "status": "error"},

@@ -9,6 +9,19 @@ FakeService::FakeService(QObject *parent) : QObject(parent)
     m_handler = [](const Request &) { return Reply{404, "not found", "text/plain"}; };
 }
 
+// The sockets belong to the server, which outlives the buffer map that their
+// disconnect handler uses: a connection still open (a request left hanging)
+// would otherwise reach the map after it was destroyed.
+FakeService::~FakeService()
+{
+    m_server.close();
+    const auto sockets = m_server.findChildren<QTcpSocket *>();
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect(this);
+        delete socket;
+    }
+}
+
 bool FakeService::listen()
 {
     return m_server.listen(QHostAddress::LocalHost, 0);

@@ -38,6 +38,7 @@ public:
     using Handler = std::function<Reply(const Request &)>;
 
     explicit FakeService(QObject *parent = nullptr);
+    ~FakeService() override;
 
     bool listen();
     QUrl baseUrl() const;

@@ -11,7 +11,10 @@
 #include <QProcess>
 #include <QResource>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 ReportTableFixture::ReportTableFixture(int width, int height)
 {
@@ -69,6 +72,17 @@ QJsonArray fixtureAdvices(const QString &fileName)
         qFatal("missing fixture %s", qPrintable(fileName));
     const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
     return report.value(QLatin1String("data")).toObject().value(QLatin1String("advices")).toArray();
+}
+
+void turnWheel(QWidget *target)
+{
+    const QPointF position(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(position, target->mapToGlobal(position), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Only wheel events from the window system travel up to the parents;
+    // sendEvent() would clear the flag again.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(target, &event);
 }
 
 bool addTestImages(const QStringList &names)

@@ -9,6 +9,7 @@
 namespace platform {
 class TableCellView;
 }
+class QWidget;
 
 // The report table set up as the main window has it (prototypes, the two
 // columns, default row height, grid lines) with its data source, shown on
@@ -38,6 +39,10 @@ const QStringList &oneLineAdviceTypes();
 QJsonArray jsonArray(const QByteArray &json);
 // The "advices" of a report document in the fixtures folder.
 QJsonArray fixtureAdvices(const QString &fileName);
+
+// Turns the mouse wheel one notch down over the middle of target, as the
+// window system would (so an ignored wheel travels on to the parents).
+void turnWheel(QWidget *target);
 
 // Makes the built-in image names given available for the rest of the run
 // (tiny grey squares), so that tests can see the name a view asked for when

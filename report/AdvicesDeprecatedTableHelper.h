@@ -1,0 +1,18 @@
+#pragma once
+
+#include "report/EmbeddedRowsTableHelper.h"
+
+// Data source of the deprecated tags tables: a header row, then one row per
+// tag (tag, occurrences) in the order given. One instance, held by the
+// report table's data source, serves every such table.
+class AdvicesDeprecatedTableHelper : public EmbeddedRowsTableHelper
+{
+    Q_OBJECT
+  public:
+    explicit AdvicesDeprecatedTableHelper(QObject *parent = nullptr);
+
+    // The rows as given (no sorting), under the header row.
+    void setValues(const QList<QStringList> &rows);
+
+    QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/TableView.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+// Data source of the small table in every headings cell: one column per
+// heading tag in text order, the upper-cased tag over its count. One instance
+// serves every headings cell, and its counts stay from one report to the next
+// until a report names the tag again.
+class AdvicesHeadingsTableHelper : public QObject, public platform::TableDataSource
+{
+    Q_OBJECT
+  public:
+    explicit AdvicesHeadingsTableHelper(QObject *parent = nullptr);
+
+    // Tag -> count text; a QMap keeps its keys in text order.
+    QMap<QString, QString> rows() const { return m_rows; }
+    void setRows(const QMap<QString, QString> &rows) { m_rows = rows; }
+
+    // Adds the tag or replaces its count; no tag is ever removed.
+    void setValues(const QString &tag, const QString &count);
+
+    int numberOfRows(platform::TableView *table) override;
+    QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
+    bool shouldSelectRow(platform::TableView *table, int row) override;
+
+    // The embedded table's columns, left to right, and its cell prototypes.
+    static void setUpTable(platform::TableView *table);
+
+  private:
+    QMap<QString, QString> m_rows;
+};

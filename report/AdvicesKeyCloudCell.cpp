@@ -1,0 +1,87 @@
+#include "report/AdvicesKeyCloudCell.h"
+#include "ui_AdvicesKeyCloudCell.h"
+
+#include "platform/ImageView.h"
+#include "report/CellReading.h"
+#include "report/WheelPassThrough.h"
+#include "ui/SharedColors.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <cmath>
+
+AdvicesKeyCloudCell::AdvicesKeyCloudCell(QWidget *parent)
+    : platform::TableCellView(parent), ui(std::make_unique<Ui::AdvicesKeyCloudCell>())
+{
+    ui->setupUi(this);
+    textView = ui->textView;
+    sectionIcon = ui->sectionIcon;
+    sectionHeading = ui->sectionHeading;
+    // The cloud sits on the row's own background, flush with the heading.
+    textView->viewport()->setAutoFillBackground(false);
+    textView->document()->setDocumentMargin(0);
+    WheelPassThrough::install(textView);
+}
+
+AdvicesKeyCloudCell::~AdvicesKeyCloudCell() = default;
+
+void AdvicesKeyCloudCell::fill(AdvicesTableHelper &, platform::TableCellView *view, const QJsonObject &entry)
+{
+    auto *cell = qobject_cast<AdvicesKeyCloudCell *>(view);
+    if (!cell)
+        return;
+    cellreading::setTitleAndStatus(cell->sectionHeading, cell->sectionIcon, entry);
+    if (cell->textView)
+        writeCloud(cell->textView->document(), entry.value(QLatin1String("keywords")));
+}
+
+std::optional<double> AdvicesKeyCloudCell::height(const QJsonObject &, double)
+{
+    return 55.0;
+}
+
+int AdvicesKeyCloudCell::fontSizeOfGrade(double grade)
+{
+    // Compared as a double: a grade far outside any integer range still
+    // takes the largest or smallest size.
+    const double step = std::trunc(grade);
+    if (step >= 5)
+        return 25;
+    if (step >= 4)
+        return 20;
+    if (step >= 3)
+        return 18;
+    if (step >= 2)
+        return 15;
+    return 13;
+}
+
+bool AdvicesKeyCloudCell::writeCloud(QTextDocument *document, const QJsonValue &keywords)
+{
+    if (!keywords.isObject())
+        return false;
+    const QJsonObject cloud = keywords.toObject();
+    // One keyword without a numeric grade spoils the whole cloud.
+    for (auto it = cloud.begin(); it != cloud.end(); ++it) {
+        if (!it.value().isObject() || !it.value().toObject().value(QLatin1String("grade")).isDouble())
+            return false;
+    }
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (auto it = cloud.begin(); it != cloud.end(); ++it) {
+        // Sizes are in the same unit as the row heights, so the largest
+        // keyword fits the row as it was meant to.
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(fontSizeOfGrade(it.value().toObject().value(QLatin1String("grade")).toDouble()));
+        QTextCharFormat format;
+        format.setFont(font);
+        format.setForeground(grayTextColor());
+        cursor.insertText(it.key() + QLatin1Char(' '), format);
+    }
+    cursor.endEditBlock();
+    return true;
+}

@@ -1,0 +1,123 @@
+#include "report/HeadingsSheet.h"
+#include "ui_HeadingsSheet.h"
+
+#include "platform/Sheet.h"
+#include "platform/Whitespace.h"
+#include "report/AdvicesTableHelper.h"
+#include "report/CellReading.h"
+#include "sites/AdvicesManager.h"
+#include "ui/DetailsWindow.h"
+#include "ui/SharedColors.h"
+
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTextEdit>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// "headings" as tag -> its texts, or nothing unless every value is an array
+// of texts.
+std::optional<std::vector<std::pair<QString, QStringList>>> headingTexts(const QJsonObject &entry)
+{
+    const QJsonValue headings = entry.value(QLatin1String("headings"));
+    if (!headings.isObject())
+        return std::nullopt;
+    const QJsonObject object = headings.toObject();
+    std::vector<std::pair<QString, QStringList>> result;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isArray())
+            return std::nullopt;
+        QStringList texts;
+        for (const QJsonValue &text : it.value().toArray()) {
+            if (!text.isString())
+                return std::nullopt;
+            texts << text.toString();
+        }
+        result.emplace_back(it.key(), texts);
+    }
+    return result;
+}
+
+bool listsHeadings(const QJsonObject &entry)
+{
+    const QJsonValue total = entry.value(QLatin1String("total_headings"));
+    return total.isDouble() && std::trunc(total.toDouble()) >= 1;
+}
+
+} // namespace
+
+QDialog *HeadingsSheet::build(QWidget *parent, AdvicesTableHelper &helper)
+{
+    auto *window = new DetailsWindow(parent);
+    Ui::HeadingsSheet form;
+    form.setupUi(window);
+    window->awakeFromNib();
+    window->hide();
+    helper.textWindow = window;
+    helper.textWindowContent = form.textWindowContent;
+    QObject::connect(form.hideHeadersButton, &QPushButton::clicked, &helper,
+                     &AdvicesTableHelper::hideIndividualHeaders);
+    return window;
+}
+
+QString HeadingsSheet::headersText(const QJsonArray &entries)
+{
+    const std::optional<QJsonObject> entry = cellreading::onlyEntryOfType(entries, QStringLiteral("headings"));
+    if (!entry || !listsHeadings(*entry))
+        return {};
+    auto headings = headingTexts(*entry);
+    if (!headings)
+        return {};
+    std::sort(headings->begin(), headings->end(),
+              [](const auto &a, const auto &b) { return headingTagAscending(a.first, b.first); });
+    QString text;
+    for (const auto &[tag, texts] : *headings) {
+        for (const QString &heading : texts)
+            text += QStringLiteral("\u2022 [") + tag.toUpper() + QStringLiteral("] ") +
+                    platform::trimWhitespaceAndNewlines(heading) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+bool HeadingsSheet::isHeadingsEntry(const QJsonValue &entry)
+{
+    return cellreading::textEquals(entry.toObject(), QStringLiteral("type"), QStringLiteral("headings"));
+}
+
+bool HeadingsSheet::headingTagAscending(const QString &a, const QString &b)
+{
+    // UTF-16 code units, independent of the locale: byte order for ASCII.
+    return a < b;
+}
+
+void HeadingsSheet::show(AdvicesTableHelper &helper)
+{
+    if (QTextEdit *content = helper.textWindowContent) {
+        QPalette palette = content->palette();
+        palette.setColor(QPalette::Text, grayTextColor());
+        content->setPalette(palette);
+        content->setPlainText(headersText(AdvicesManager::shared().entries()));
+    }
+    if (QWidget *window = platform::mainWindow()) {
+        QPointer<AdvicesTableHelper> owner(&helper);
+        platform::beginSheet(window, helper.textWindow, [owner](int) {
+            if (owner)
+                clearHeadersText(*owner);
+        });
+    }
+}
+
+void HeadingsSheet::hide(AdvicesTableHelper &helper)
+{
+    if (QWidget *window = platform::mainWindow())
+        platform::endSheet(window, helper.textWindow);
+}
+
+void HeadingsSheet::clearHeadersText(AdvicesTableHelper &helper)
+{
+    if (helper.textWindowContent)
+        helper.textWindowContent->clear();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/TableView.h"
+#include "report/mobileInsightsEntry.h"
+
+#include <QList>
+#include <QObject>
+
+class QAbstractButton;
+
+// Data source and delegate of one PageSpeed insight table (there is one for
+// the mobile and one for the desktop results). The rows are handed over
+// whole by the PageSpeed cell; a rule's details button posts
+// "show_details_notification" with the rule row.
+class MobileInsightsTableHelper : public QObject, public platform::TableDataSource
+{
+    Q_OBJECT
+  public:
+    explicit MobileInsightsTableHelper(QObject *parent = nullptr);
+
+    const QList<mobileInsightsEntry::Ptr> &rows() const { return m_rows; }
+    void setValues(const QList<mobileInsightsEntry::Ptr> &rows);
+
+    int numberOfRows(platform::TableView *table) override;
+    QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
+    double heightOfRow(platform::TableView *table, int row) override;
+    bool shouldSelectRow(platform::TableView *table, int row) override;
+
+    // The action of every rule row's details button.
+    void showInsightDetails(QObject *sender);
+
+    // The three row prototypes ("super_header", "header", "entry") of an
+    // insight table.
+    static void registerPrototypes(platform::TableView *table);
+
+  private:
+    QWidget *superHeaderView(platform::TableView *table, const mobileInsightsEntry &row);
+    QWidget *headerView(platform::TableView *table, const mobileInsightsEntry &row);
+    QWidget *entryView(platform::TableView *table, const mobileInsightsEntry &row);
+
+    QList<mobileInsightsEntry::Ptr> m_rows;
+};

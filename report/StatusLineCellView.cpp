@@ -1,0 +1,67 @@
+#include "report/StatusLineCellView.h"
+
+#include "platform/ImageView.h"
+#include "report/CellReading.h"
+#include "ui/SharedColors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+// More than a line of any window can show; measuring beyond it only costs
+// time when the service sends a huge text.
+constexpr int longestShownLine = 1000;
+
+// The text as one line of bounded length.
+QString oneLine(const QString &text)
+{
+    QString line = text.left(longestShownLine);
+    for (QChar &c : line) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
+} // namespace
+
+StatusLineCellView::StatusLineCellView(QWidget *parent) : platform::TableCellView(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 8, 0);
+    layout->setSpacing(8);
+    imageView = new platform::ImageView(this);
+    imageView->setObjectName(QStringLiteral("imageView"));
+    imageView->setFixedSize(16, 16);
+    textField = new QLabel(this);
+    textField->setObjectName(QStringLiteral("textField"));
+    textField->setTextFormat(Qt::PlainText);
+    textField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    textField->installEventFilter(this);
+    layout->addWidget(imageView);
+    layout->addWidget(textField, 1);
+}
+
+void StatusLineCellView::setLine(const QString &text)
+{
+    m_line = oneLine(text);
+    cellreading::setTextColor(textField, grayTextColor());
+    showElided();
+}
+
+bool StatusLineCellView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == textField && event->type() == QEvent::Resize)
+        showElided();
+    return platform::TableCellView::eventFilter(watched, event);
+}
+
+void StatusLineCellView::showElided()
+{
+    if (!textField)
+        return;
+    const QString shown = textField->fontMetrics().elidedText(m_line, Qt::ElideRight, textField->width());
+    cellreading::setText(textField, shown);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Image.h"
+#include "platform/TableView.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// Data source and delegate of a table embedded in a report cell that lists
+// checks, one line each: a pass or fail icon and the check's text. The
+// report's data source keeps one per kind of list, shared by every cell of
+// that kind, so the rows stay until the next fill replaces them.
+class StatusLinesTableHelper : public QObject, public platform::TableDataSource
+{
+    Q_OBJECT
+  public:
+    // One line of the list; `title` is kept but never shown.
+    struct entry {
+        QString title;
+        QString text;
+        QString status;
+    };
+
+    explicit StatusLinesTableHelper(QObject *parent = nullptr);
+
+    const QList<entry> &rows() const { return m_rows; }
+    // The lines as given: no header, no sorting.
+    void setValues(const QList<entry> &rows);
+
+    int numberOfRows(platform::TableView *table) override;
+    QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
+    // No line can be selected.
+    bool shouldSelectRow(platform::TableView *table, int row) override;
+
+    // Gives an embedded table its one column, row height and line prototype.
+    static void setUpTable(platform::TableView *table);
+    // Serves `table` from this data source, reloads it and makes it as tall as
+    // its rows, so that the scroll view around it scrolls, not the table.
+    void show(platform::TableView *table);
+
+  private:
+    QList<entry> m_rows;
+    // Loaded once: each loaded copy of an icon is drawn afresh the first time
+    // it is painted, which would cost every line of every fill.
+    const platform::Image m_passed;
+    const platform::Image m_failed;
+};

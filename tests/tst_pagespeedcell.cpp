@@ -1,0 +1,467 @@
+#include "ui_MainWindowForm.h"
+
+#include "app/MainInterface.h"
+#include "platform/Console.h"
+#include "platform/Sheet.h"
+#include "platform/ImageView.h"
+#include "platform/TableView.h"
+#include "report/AdvicesPageSpeedCell.h"
+#include "report/LinksScrollView.h"
+#include "report/MobileInsightsTableHelper.h"
+#include "report/AdvicesTableHelper.h"
+#include "report/InsightsEntryCell.h"
+#include "sites/AdvicesManager.h"
+#include "support/AppHarness.h"
+#include "support/ReportTableFixture.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTextEdit>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QtTest>
+#include <cfloat>
+
+namespace {
+
+// n rules named prefix1, prefix2, ... with summaries "about prefix1", ...
+QJsonArray rules(const QString &prefix, int n)
+{
+    QJsonArray list;
+    for (int i = 1; i <= n; ++i) {
+        const QString name = prefix + QString::number(i);
+        list.append(QJsonObject{{"name", name}, {"summary", "about " + name}});
+    }
+    return list;
+}
+
+QStringList ruleRows(const QString &prefix, int n)
+{
+    QStringList rows;
+    for (int i = 1; i <= n; ++i)
+        rows << QStringLiteral("entry|%1%2|about %1%2||0").arg(prefix).arg(i);
+    return rows;
+}
+
+// type|title|text|icon|number of URL blocks
+QStringList describe(const QList<mobileInsightsEntry::Ptr> &rows)
+{
+    QStringList lines;
+    for (const auto &row : rows)
+        lines << QStringList{row->type, row->title, row->text, row->icon, QString::number(row->urlBlocks.size())}
+                     .join(QLatin1Char('|'));
+    return lines;
+}
+
+QByteArray png(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The URL-safe alphabet, broken into lines, as the service sends it.
+QString urlSafeLines(const QByteArray &bytes)
+{
+    const QString text = QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
+    QStringList lines;
+    for (int at = 0; at < text.size(); at += 60)
+        lines << text.mid(at, 60);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QJsonObject platformResults(const QSize &shot, double speed, const QJsonObject &speedGroups)
+{
+    return QJsonObject{{"screenshot", QJsonObject{{"data", urlSafeLines(png(shot))}}},
+                       {"speed", speed},
+                       {"details", QJsonObject{{"speed", speedGroups}}}};
+}
+
+QJsonObject pageSpeedEntry(const QJsonObject &results)
+{
+    return QJsonObject{{"type", "pagespeed_insights"}, {"title", "PageSpeed"}, {"pagespeed_insights", results}};
+}
+
+} // namespace
+
+class TestPageSpeedCell : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void height_data();
+    void height();
+    void insightRows_data();
+    void insightRows();
+    void screenshotBytes_data();
+    void screenshotBytes();
+    void fillShowsBothPlatforms();
+    void desktopOnlyKeepsMobileSide();
+    void screenshotThatDoesNotDecode_data();
+    void screenshotThatDoesNotDecode();
+    void valueNotAnObject();
+    void tabButtonsFollowTheTab();
+    void wheelOverInsightsScrollsReport();
+    void fixtureReportInMainWindow();
+
+  private:
+    AdvicesPageSpeedCell *showCell(ReportTableFixture &fixture, const QJsonObject &entry);
+};
+
+AdvicesPageSpeedCell *TestPageSpeedCell::showCell(ReportTableFixture &fixture, const QJsonObject &entry)
+{
+    fixture.showEntries(QJsonArray{entry});
+    return qobject_cast<AdvicesPageSpeedCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
+}
+
+void TestPageSpeedCell::height_data()
+{
+    QTest::addColumn<QByteArray>("value"); // the entry's "pagespeed_insights", or nothing
+    QTest::addColumn<double>("height");
+
+    QTest::newRow("no value") << QByteArray() << 500.0;
+    QTest::newRow("not an object") << QByteArray("[1]") << 500.0;
+    QTest::newRow("neither platform") << QByteArray("{}") << 500.0;
+    QTest::newRow("8 and 7, desktop without counts")
+        << QByteArray(R"({"mobile": {"status": "success", "count_speed_insights": 8, "count_usability_insights": 7},
+                          "desktop": {"status": "success"}})")
+        << 800.0;
+    QTest::newRow("5 adds nothing") << QByteArray(R"({"mobile": {"status": "success", "count_speed_insights": 5}})")
+                                    << 500.0;
+    QTest::newRow("6 adds 60") << QByteArray(R"({"mobile": {"status": "success", "count_speed_insights": 6}})")
+                               << 560.0;
+    QTest::newRow("5.9 counts as 5")
+        << QByteArray(R"({"mobile": {"status": "success", "count_usability_insights": 5.9}})") << 500.0;
+    // The count is taken in single precision: 6.1 is not quite 6.1.
+    QTest::newRow("single precision")
+        << QByteArray(R"({"mobile": {"status": "success", "count_speed_insights": 6.1}})")
+        << 500.0 + (double(6.1f) - 5.0) * 60.0;
+    QTest::newRow("error status ignores counts")
+        << QByteArray(R"({"mobile": {"status": "error", "count_speed_insights": 20}})") << 500.0;
+    QTest::newRow("status not a text")
+        << QByteArray(R"({"mobile": {"status": 1, "count_speed_insights": 20}})") << 500.0;
+    QTest::newRow("count as text") << QByteArray(R"({"mobile": {"status": "success", "count_speed_insights": "9"}})")
+                                   << 500.0;
+    QTest::newRow("platform not an object") << QByteArray(R"({"mobile": "success"})") << 500.0;
+    QTest::newRow("only desktop")
+        << QByteArray(R"({"desktop": {"status": "success", "count_speed_insights": 7}})") << 620.0;
+    QTest::newRow("the taller platform")
+        << QByteArray(R"({"mobile": {"status": "success", "count_speed_insights": 7},
+                          "desktop": {"status": "success", "count_speed_insights": 9}})")
+        << 740.0;
+}
+
+void TestPageSpeedCell::height()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(double, height);
+    QJsonObject entry{{"type", "pagespeed_insights"}};
+    if (!value.isNull())
+        entry.insert("pagespeed_insights", QJsonDocument::fromJson("[" + value + "]").array().at(0));
+    ReportTableFixture fixture;
+    fixture.showEntries(QJsonArray{entry});
+    const double actual = fixture.helper.heightOfRow(&fixture.table, 0);
+    // Exact: the single-precision term differs from the double one in the last digits.
+    QVERIFY2(actual == height, qPrintable(QString::number(actual, 'g', 17)));
+}
+
+void TestPageSpeedCell::insightRows_data()
+{
+    QTest::addColumn<QJsonObject>("results");
+    QTest::addColumn<bool>("withUsability");
+    QTest::addColumn<QStringList>("rows");
+
+    const QJsonObject example{
+        {"speed", 72},
+        {"usability", 95},
+        {"details", QJsonObject{{"speed", QJsonObject{{"important", rules("fix", 2)}, {"success", rules("ok", 5)}}},
+                                {"usability", QJsonObject{{"success", rules("ux", 3)}}}}}};
+    // The rows listed one by one add up to 15.
+    QTest::newRow("the 14-row example")
+        << example << true
+        << (QStringList{"super_header|Speed|72||0", "header|Should Fix||insight_error|0"} + ruleRows("fix", 2) +
+            QStringList{"header|5 Passed Rules||insight_success|0"} + ruleRows("ok", 5) +
+            QStringList{"super_header|User Experience|95||0", "header|3 Passed Rules||insight_success|0"} +
+            ruleRows("ux", 3));
+    QTest::newRow("desktop shows no usability")
+        << example << false
+        << (QStringList{"super_header|Speed|72||0", "header|Should Fix||insight_error|0"} + ruleRows("fix", 2) +
+            QStringList{"header|5 Passed Rules||insight_success|0"} + ruleRows("ok", 5));
+
+    QTest::newRow("groups in fixed order, empty and odd groups skipped")
+        << QJsonObject{{"speed", 87.5},
+                       {"details", QJsonObject{{"speed", QJsonObject{{"success", rules("ok", 12)},
+                                                                     {"warning", rules("w", 1)},
+                                                                     {"important", QJsonArray{}},
+                                                                     {"unknown", rules("x", 1)}}}}}}
+        << true
+        << (QStringList{"super_header|Speed|87.5||0", "header|Consider Fixing||insight_warning|0"} +
+            ruleRows("w", 1) + QStringList{"header|12 Passed Rules||insight_success|0"} + ruleRows("ok", 12));
+    QTest::newRow("speed as text gives no score row")
+        << QJsonObject{{"speed", "72"}, {"details", QJsonObject{{"speed", QJsonObject{{"important", rules("f", 1)}}}}}}
+        << true << (QStringList{"header|Should Fix||insight_error|0"} + ruleRows("f", 1));
+    QTest::newRow("group not a list of rules")
+        << QJsonObject{{"details", QJsonObject{{"speed", QJsonObject{{"important", "many"},
+                                                                     {"warning", QJsonArray{1, 2}}}}}}}
+        << true << QStringList();
+    QTest::newRow("details not an object") << QJsonObject{{"speed", 50}, {"details", "none"}} << true
+                                           << QStringList{"super_header|Speed|50||0"};
+    QTest::newRow("rule without texts")
+        << QJsonObject{{"details", QJsonObject{{"speed", QJsonObject{{"success", QJsonArray{QJsonObject{}}}}}}}}
+        << true << QStringList{"header|1 Passed Rules||insight_success|0", "entry||||0"};
+}
+
+void TestPageSpeedCell::insightRows()
+{
+    QFETCH(QJsonObject, results);
+    QFETCH(bool, withUsability);
+    QFETCH(QStringList, rows);
+    QCOMPARE(describe(AdvicesPageSpeedCell::insightRows(results, withUsability)), rows);
+}
+
+void TestPageSpeedCell::screenshotBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes"); // null: does not decode
+
+    // Bytes whose standard encoding holds both "+" and "/".
+    const QByteArray binary = QByteArray::fromHex("fbff3e7fbfe0fa");
+    QVERIFY(binary.toBase64().contains('+') && binary.toBase64().contains('/'));
+    QTest::newRow("URL-safe with line breaks") << urlSafeLines(binary.repeated(20)) << binary.repeated(20);
+    QTest::newRow("standard alphabet") << QString::fromLatin1(binary.toBase64()) << binary;
+    QTest::newRow("stray characters skipped") << QStringLiteral("aGVs*bG8g\r\nd2 9y\tbGQ=") << QByteArray("hello world");
+    QTest::newRow("one character left over") << QStringLiteral("aGVsbG8g=x") << QByteArray();
+    QTest::newRow("nothing in the alphabet") << QStringLiteral("*** !") << QByteArray();
+}
+
+void TestPageSpeedCell::screenshotBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    const std::optional<QByteArray> decoded = AdvicesPageSpeedCell::screenshotBytes(text);
+    QCOMPARE(decoded.has_value(), !bytes.isNull());
+    if (decoded)
+        QCOMPARE(*decoded, bytes);
+}
+
+void TestPageSpeedCell::fillShowsBothPlatforms()
+{
+    ReportTableFixture fixture(1000, 900);
+    const QJsonObject speed{{"important", rules("fix", 2)}, {"success", rules("ok", 5)}};
+    QJsonObject mobile = platformResults(QSize(90, 160), 72, speed);
+    mobile.insert("usability", 95);
+    QJsonObject desktop = platformResults(QSize(160, 100), 91, QJsonObject{{"warning", rules("w", 1)}});
+    desktop.insert("usability", 80); // not shown for the desktop
+    AdvicesPageSpeedCell *cell = showCell(fixture, pageSpeedEntry({{"mobile", mobile}, {"desktop", desktop}}));
+    QVERIFY(cell);
+
+    QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
+    QCOMPARE(cell->desktopPreview->image().naturalSize(), QSize(160, 100));
+    QCOMPARE(cell->mobileInsightsTable->dataSource(), fixture.helper.pageSpeedInsightsMobileDs());
+    QCOMPARE(cell->desktopInsightsTable->dataSource(), fixture.helper.pageSpeedInsightsDesktopDs());
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 11);
+    QCOMPARE(cell->desktopInsightsTable->numberOfRows(), 3);
+    QCOMPARE(cell->speedTabs->count(), 2);
+    QCOMPARE(cell->speedTabs->tabText(0), QStringLiteral("Mobile"));
+    QCOMPARE(cell->speedTabs->tabText(1), QStringLiteral("Desktop"));
+    QCOMPARE(cell->speedTabs->currentIndex(), 0);
+    QVERIFY(cell->tabSelectMobile->isChecked());
+    QVERIFY(!cell->tabSelectDesktop->isChecked());
+    // The rows in view are real cells of their kinds.
+    QTRY_VERIFY(cell->mobileInsightsTable->viewAtColumn(0, 1));
+    auto *header = qobject_cast<platform::TableCellView *>(cell->mobileInsightsTable->viewAtColumn(0, 1));
+    QCOMPARE(header->identifier(), QStringLiteral("header"));
+}
+
+// A platform the value lacks keeps what a reused cell showed; a new cell
+// shows nothing for it.
+void TestPageSpeedCell::desktopOnlyKeepsMobileSide()
+{
+    ReportTableFixture fixture(1000, 900);
+    const QJsonObject desktopOnly{
+        {"desktop", platformResults(QSize(160, 100), 91, QJsonObject{{"warning", rules("w", 1)}})}};
+
+    AdvicesPageSpeedCell *fresh = showCell(fixture, pageSpeedEntry(desktopOnly));
+    QVERIFY(fresh->mobilePreview->image().isNull());
+    QCOMPARE(fresh->mobileInsightsTable->numberOfRows(), 0);
+    QCOMPARE(fresh->desktopInsightsTable->numberOfRows(), 3);
+
+    const QJsonObject both{{"mobile", platformResults(QSize(90, 160), 60, QJsonObject{{"important", rules("f", 3)}})},
+                           {"desktop", desktopOnly.value("desktop")}};
+    AdvicesPageSpeedCell *cell = showCell(fixture, pageSpeedEntry(both));
+    QCOMPARE(cell, fresh); // reused
+    const auto mobileRows = fixture.helper.pageSpeedInsightsMobileDs()->rows();
+    QCOMPARE(mobileRows.size(), 5);
+
+    cell = showCell(fixture, pageSpeedEntry(desktopOnly));
+    QCOMPARE(cell, fresh);
+    QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
+    QCOMPARE(fixture.helper.pageSpeedInsightsMobileDs()->rows(), mobileRows);
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 5);
+
+    // A platform that is not an object empties its table and keeps its picture.
+    cell = showCell(fixture, pageSpeedEntry({{"mobile", "unavailable"}}));
+    QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 0);
+    QCOMPARE(cell->desktopInsightsTable->numberOfRows(), 3);
+}
+
+void TestPageSpeedCell::screenshotThatDoesNotDecode_data()
+{
+    QTest::addColumn<QJsonValue>("screenshot");
+    QTest::addColumn<bool>("keeps"); // else the preview is cleared
+
+    QTest::newRow("not base64") << QJsonValue(QJsonObject{{"data", "a"}}) << true;
+    QTest::newRow("data not a text") << QJsonValue(QJsonObject{{"data", 12}}) << true;
+    QTest::newRow("screenshot not an object") << QJsonValue("abcd") << true;
+    QTest::newRow("bytes not an image") << QJsonValue(QJsonObject{{"data", "aGVsbG8gd29ybGQ"}}) << false;
+}
+
+void TestPageSpeedCell::screenshotThatDoesNotDecode()
+{
+    QFETCH(QJsonValue, screenshot);
+    QFETCH(bool, keeps);
+    ReportTableFixture fixture;
+    AdvicesPageSpeedCell *cell =
+        showCell(fixture, pageSpeedEntry({{"mobile", platformResults(QSize(90, 160), 70, {})}}));
+    QVERIFY(!cell->mobilePreview->image().isNull());
+
+    QJsonObject mobile{{"speed", 50}};
+    mobile.insert("screenshot", screenshot);
+    cell = showCell(fixture, pageSpeedEntry({{"mobile", mobile}}));
+    QCOMPARE(cell->mobilePreview->image().isNull(), !keeps);
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 1); // the rows are filled all the same
+}
+
+void TestPageSpeedCell::valueNotAnObject()
+{
+    QStringList console;
+    platform::setConsoleObserverForTesting([&console](const QString &line) { console << line; });
+    ReportTableFixture fixture;
+    AdvicesPageSpeedCell *cell =
+        showCell(fixture, pageSpeedEntry({{"mobile", platformResults(QSize(90, 160), 70, {})}}));
+    cell->speedTabs->setCurrentIndex(1);
+    cell->showTabButtons(false);
+
+    QJsonObject entry = pageSpeedEntry({});
+    entry.insert("pagespeed_insights", QJsonArray{1});
+    cell = showCell(fixture, entry);
+    platform::setConsoleObserverForTesting({});
+    QCOMPARE(console, QStringList{"not ok"});
+    // The bare cell: tabs back on Mobile, the rest as it was.
+    QCOMPARE(cell->speedTabs->currentIndex(), 0);
+    QVERIFY(cell->tabSelectMobile->isChecked());
+    QVERIFY(!cell->tabSelectDesktop->isChecked());
+    QVERIFY(!cell->mobilePreview->image().isNull());
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 1);
+}
+
+void TestPageSpeedCell::tabButtonsFollowTheTab()
+{
+    ReportTableFixture fixture;
+    const QJsonObject entry = pageSpeedEntry({{"mobile", platformResults(QSize(90, 160), 70, {})}});
+    AdvicesPageSpeedCell *cell = showCell(fixture, entry);
+
+    // The buttons change only once the main queue runs.
+    cell->speedTabs->setCurrentIndex(1);
+    QVERIFY(cell->tabSelectMobile->isChecked());
+    QTRY_VERIFY(cell->tabSelectDesktop->isChecked());
+    QVERIFY(!cell->tabSelectMobile->isChecked());
+
+    cell->speedTabs->setCurrentIndex(0);
+    QTRY_VERIFY(cell->tabSelectMobile->isChecked());
+    QVERIFY(!cell->tabSelectDesktop->isChecked());
+
+    // The buttons show their tab; a fill goes back to Mobile.
+    cell->tabSelectDesktop->click();
+    QCOMPARE(cell->speedTabs->currentIndex(), 1);
+    QTRY_VERIFY(cell->tabSelectDesktop->isChecked());
+    cell = showCell(fixture, entry);
+    QCOMPARE(cell->speedTabs->currentIndex(), 0);
+    QVERIFY(cell->tabSelectMobile->isChecked());
+    QVERIFY(!cell->tabSelectDesktop->isChecked());
+    QTest::qWait(0); // whatever the fill's tab change queued
+    QVERIFY(cell->tabSelectMobile->isChecked());
+}
+
+// The insight table sits inside the report: the wheel over it scrolls the
+// report, not the table.
+void TestPageSpeedCell::wheelOverInsightsScrollsReport()
+{
+    ReportTableFixture fixture(1000, 400);
+    const QJsonObject speed{{"important", rules("fix", 2)}, {"success", rules("ok", 12)}};
+    const QJsonObject entry = pageSpeedEntry({{"mobile", platformResults(QSize(90, 160), 72, speed)}});
+    fixture.showEntries(QJsonArray{entry, entry});
+    auto *cell = qobject_cast<AdvicesPageSpeedCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
+    QVERIFY(cell);
+    QTRY_VERIFY(cell->mobileInsightsTable->viewAtColumn(0, 0));
+    QCOMPARE(fixture.table.verticalScrollBar()->value(), 0);
+    turnWheel(cell->mobileInsightsTable->viewAtColumn(0, 0));
+    QVERIFY(fixture.table.verticalScrollBar()->value() > 0);
+    QCOMPARE(cell->mobileInsightsTable->verticalScrollBar()->value(), 0);
+    QCOMPARE(cell->mobileSpeedScrollView->verticalScrollBar()->value(), 0);
+}
+
+// The report kept with the tests, in the real main window at 1280x800,
+// scrolled to the PageSpeed row; a rule's details open the details sheet.
+void TestPageSpeedCell::fixtureReportInMainWindow()
+{
+    AppHarness harness;
+    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    harness.service().answerAll(200, file.readAll());
+    harness.addSite(QStringLiteral("vantrel-demo.test"));
+    harness.app().mainWindow()->resize(1280, 800);
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    platform::TableView *report = harness.form().advicesTable;
+    int row = 0;
+    while (row < report->numberOfRows() &&
+           AdvicesManager::shared().entries().at(row).toObject().value("type") != "pagespeed_insights")
+        ++row;
+    QVERIFY(row < report->numberOfRows());
+    QCOMPARE(report->rectOfRow(row).height(), 800); // counts 8 and 7
+    report->verticalScrollBar()->setValue(report->rectOfRow(row).top());
+    AdvicesPageSpeedCell *cell = nullptr;
+    QTRY_VERIFY((cell = qobject_cast<AdvicesPageSpeedCell *>(report->viewAtColumn(1, row))) != nullptr);
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 15);
+    QVERIFY(!cell->mobilePreview->image().isNull());
+    QVERIFY(!cell->desktopPreview->image().isNull());
+    QTest::qWait(700); // the header's score bar animation
+    QVERIFY(QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS)));
+    QVERIFY(harness.app().mainWindow()->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed.png")));
+    cell->tabSelectDesktop->click();
+    QTRY_VERIFY(cell->desktopInsightsTable->isVisible());
+    QTest::qWait(50); // the shown page's layout
+    QVERIFY(cell->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed_desktop.png")));
+    cell->tabSelectMobile->click();
+
+    // The first rule of "Should Fix" has URL blocks.
+    auto *rule = qobject_cast<InsightsEntryCell *>(cell->mobileInsightsTable->viewAtColumn(0, 2));
+    QVERIFY(rule && rule->detailsButton && rule->detailsButton->isVisible());
+    rule->detailsButton->click();
+    auto *sheet = harness.app().mainWindow()->findChild<QDialog *>(QStringLiteral("InsightsDetailsWindow"));
+    QVERIFY(sheet && platform::isSheetShown(sheet));
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
+    QVERIFY(text->toPlainText().startsWith(QStringLiteral("• Remove render-blocking JavaScript:\nhttps://")));
+    QVERIFY(sheet->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed_details.png")));
+    sheet->findChild<QAbstractButton *>(QStringLiteral("closeButton"))->click();
+    QVERIFY(!platform::isSheetShown(sheet));
+    QVERIFY(sheet->isHidden());
+    QVERIFY(text->toPlainText().isEmpty());
+}
+
+QTEST_MAIN(TestPageSpeedCell)
+#include "tst_pagespeedcell.moc"

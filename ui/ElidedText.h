@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The lines of a plain text that fit an area, the last one shown ending with
+// "…" when anything is left out. Only as much of the text as the area can
+// show is ever measured, so a text of any length costs what a screenful does.
+class ElidedText
+{
+public:
+    // Texts longer than this are cut (and end with "…") before a label holds
+    // them: far more than any window shows, and cheap to lay out.
+    static constexpr qsizetype MaxLength = 20000;
+    // What a tooltip holds of a text that does not fit.
+    static constexpr qsizetype MaxToolTipLength = 2000;
+
+    // text, cut to MaxLength characters followed by "…" when longer.
+    static QString bounded(const QString &text);
+
+    // A tooltip showing the first MaxToolTipLength characters of text as
+    // plain text, broken into lines of a readable width.
+    static QString toolTip(const QString &text, const QFont &font);
+
+    // Lays text out in an area of the given size: with wrap, at word
+    // boundaries (or anywhere in a word too long for a line); without, each
+    // line of the text is one line on screen. Only whole lines are shown: an
+    // area lower than one line shows none.
+    ElidedText(const QString &text, const QFont &font, const QSize &area, bool wrap);
+
+    const QStringList &lines() const { return m_lines; }
+    // True when some of the text is not shown.
+    bool isElided() const { return m_elided; }
+
+    // The size the text asks for: its first lines at their natural width,
+    // wrapped at most to maxLines when wrap is set and width is given.
+    static QSize naturalSize(const QString &text, const QFont &font, bool wrap, int width = -1);
+    // The width of the text's longest word (among its first lines).
+    static int longestWordWidth(const QString &text, const QFont &font);
+
+private:
+    void layOutParagraph(const QString &paragraph, int maxLines, int width, bool wrap);
+
+    QStringList m_lines;
+    bool m_elided = false;
+};
