@@ -178,13 +178,6 @@ bool isSuccessfulAnswer(const QJsonValue &document)
     return document.isObject() && document.toObject().value(QStringLiteral("status")) == QJsonValue(QStringLiteral("SUCCESS"));
 }
 
-// Whether the answer text is one that a later selection would show again
-// instead of asking the service.
-bool isReusableAnswer(const QString &answer)
-{
-    const std::optional<QJsonValue> document = platform::readJsonFragment(answer.toUtf8(), nullptr);
-    return document && isSuccessfulAnswer(*document);
-}
 
 } // namespace
 
@@ -319,13 +312,13 @@ void HostsController::parseData(const QString &domain, bool update)
         if (!cache) {
             platform::consoleLog(QStringLiteral("no cache, continuing...."));
         } else {
-            QString error;
-            const std::optional<QJsonValue> document = platform::readJsonFragment(cache->toUtf8(), &error);
-            if (!document) {
-                platform::consoleLog(QStringLiteral("Error while reading ") + error);
-            } else if (isSuccessfulAnswer(*document)) {
+            // Read once: the steps show the report from this reading.
+            ParsedAnswer parsed = parseAnswer(*cache);
+            if (!parsed.document) {
+                platform::consoleLog(QStringLiteral("Error while reading ") + parsed.error);
+            } else if (isSuccessfulAnswer(*parsed.document)) {
                 platform::consoleLog(QStringLiteral("LOADING FROM CACHE"));
-                queueStoredAnswerSteps(*cache);
+                queueStoredAnswerSteps(*cache, std::make_shared<const ParsedAnswer>(std::move(parsed)));
                 return;
             }
         }
@@ -346,10 +339,10 @@ void HostsController::parseData(const QString &domain, bool update)
     });
 }
 
-void HostsController::queueStoredAnswerSteps(const QString &answer)
+void HostsController::queueStoredAnswerSteps(const QString &answer, std::shared_ptr<const ParsedAnswer> parsed)
 {
     queueSteps({{QString(), [this] { completeReceivingStep(); }},
-                {QStringLiteral("started populate data"), [this, answer] { populateFromCache(answer); }},
+                {QStringLiteral("started populate data"), [this, answer, parsed] { populateFromCache(answer, *parsed); }},
                 {QStringLiteral("refresh data 1"), [this] { completeReportSteps(); }},
                 {QString(), [this] { closeProgressWindow(QStringLiteral("near the end")); }},
                 {QStringLiteral("almost there..."), [this] { revealReport(); }},
@@ -411,9 +404,9 @@ void HostsController::completeReceivingStep()
     platform::consoleLog(QStringLiteral("reloaded progress 1"));
 }
 
-void HostsController::populateFromCache(const QString &answer)
+void HostsController::populateFromCache(const QString &answer, const ParsedAnswer &parsed)
 {
-    populateContent(answer);
+    populateParsedContent(answer, parsed);
 }
 
 void HostsController::storeAndPopulate(const QByteArray &body, int index)
@@ -424,9 +417,10 @@ void HostsController::storeAndPopulate(const QByteArray &body, int index)
         return; // not text: nothing is stored and nothing is shown
     // Only an answer that would be reused replaces the stored one: an error
     // answer must not destroy the last good report.
-    if (isReusableAnswer(answer))
+    const ParsedAnswer parsed = parseAnswer(answer);
+    if (parsed.document && isSuccessfulAnswer(*parsed.document))
         HostsManager::shared().setCache(index, answer);
-    populateContent(answer);
+    populateParsedContent(answer, parsed);
 }
 
 void HostsController::completeReportSteps()
@@ -488,14 +482,25 @@ void HostsController::showReadError()
 
 // ---- The report header ----------------------------------------------------
 
+HostsController::ParsedAnswer HostsController::parseAnswer(const QString &answer)
+{
+    ParsedAnswer parsed;
+    parsed.document = platform::readJsonFragment(answer.toUtf8(), &parsed.error);
+    return parsed;
+}
+
 void HostsController::populateContent(const QString &answer)
 {
-    QString error;
-    const std::optional<QJsonValue> document = platform::readJsonFragment(answer.toUtf8(), &error);
+    populateParsedContent(answer, parseAnswer(answer));
+}
+
+void HostsController::populateParsedContent(const QString &answer, const ParsedAnswer &parsed)
+{
+    const std::optional<QJsonValue> &document = parsed.document;
     // Every unusable answer ends with the no-data box, so that the report of
     // the site shown before never passes for this one's.
     if (!document) {
-        platform::consoleLog(QStringLiteral("Error while reading ") + error);
+        platform::consoleLog(QStringLiteral("Error while reading ") + parsed.error);
         queueStep([this] { showNoData(); });
         return;
     }

@@ -3,18 +3,19 @@
 #include "platform/SerialQueue.h"
 #include "platform/UrlLoader.h"
 
+#include <QJsonValue>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
 class QFileDialog;
 class QJsonObject;
-class QJsonValue;
 class QUrl;
 class QLabel;
 class QLineEdit;
@@ -119,7 +120,15 @@ private:
     void startProgressAnimation();
     void parseSite(platform::ManagedObject *site, bool update);
     void completeReceivingStep();
-    void populateFromCache(const QString &answer);
+    // An answer read once, for every step that looks at it.
+    struct ParsedAnswer
+    {
+        std::optional<QJsonValue> document;
+        QString error; // why it is not JSON, when it is not
+    };
+    static ParsedAnswer parseAnswer(const QString &answer);
+    void populateParsedContent(const QString &answer, const ParsedAnswer &parsed);
+    void populateFromCache(const QString &answer, const ParsedAnswer &parsed);
     void storeAndPopulate(const QByteArray &body, int index);
     void completeReportSteps();
     void closeProgressWindow(const QString &consoleText);
@@ -130,7 +139,7 @@ private:
     void showHttpError(const platform::UrlResponse &response);
     void showReadError();
 
-    void queueStoredAnswerSteps(const QString &answer);
+    void queueStoredAnswerSteps(const QString &answer, std::shared_ptr<const ParsedAnswer> parsed);
     void handleAnalysisResponse(const std::optional<QByteArray> &data,
                                 const std::optional<platform::UrlResponse> &response,
                                 const std::optional<QString> &error, int index);

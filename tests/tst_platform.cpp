@@ -142,6 +142,11 @@ void TstPlatform::jsonFragments_data()
     QTest::newRow("two values") << QByteArray("1,2") << false << QString();
     QTest::newRow("bracket injection") << QByteArray("1],[2") << false << QString();
     QTest::newRow("html") << QByteArray("<html>oops</html>") << false << QString();
+    // Objects and arrays are read without wrapping, and must read alike.
+    QTest::newRow("object in blanks") << QByteArray(" \r\n\t{\"a\": [1, 2]}\n ") << true << R"({"a":[1,2]})";
+    QTest::newRow("array") << QByteArray("[1,\"x\"]") << true << R"([1,"x"])";
+    QTest::newRow("object and more") << QByteArray("{\"a\":1},{\"b\":2}") << false << QString();
+    QTest::newRow("object cut short") << QByteArray("{\"a\":") << false << QString();
 }
 
 void TstPlatform::jsonFragments()
