@@ -97,16 +97,6 @@ QStringList shownRow(platform::TableView *table, int row)
     return shown;
 }
 
-int rowOfType(const QString &type)
-{
-    const QJsonArray &entries = AdvicesManager::shared().entries();
-    for (int row = 0; row < entries.size(); ++row) {
-        if (entries.at(row).toObject().value(QLatin1String("type")).toString() == type)
-            return row;
-    }
-    return -1;
-}
-
 } // namespace
 
 class TestKeywordCells : public QObject
@@ -534,32 +524,16 @@ void TestKeywordCells::cellsReusedOverLongReport()
 void TestKeywordCells::screenshot()
 {
     AppHarness harness;
-    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    harness.service().answerAll(200, file.readAll());
-    harness.addSite(QStringLiteral("vantrel-demo.test"));
+    QVERIFY(harness.showFixtureReport());
     QWidget *window = harness.app().mainWindow();
-    window->resize(1280, 800);
-    harness.selectRow(0);
-    QVERIFY(harness.waitForAnalysisEnd());
-    platform::TableView *report = harness.form().advicesTable;
-    QVERIFY(QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS)));
-
-    const struct {
-        QString type;
-        QString file;
-    } shots[] = {{QStringLiteral("seo_keywords_cloud"), QStringLiteral("/cells7b.png")},
-                 {QStringLiteral("document_deprecated"), QStringLiteral("/cells7b_deprecated.png")}};
-    for (const auto &shot : shots) {
-        const int row = rowOfType(shot.type);
-        QVERIFY(row > 0);
+    QCOMPARE(window->size(), QSize(1280, 800));
+    const std::pair<QString, QString> shots[] = {
+        {QStringLiteral("seo_keywords_cloud"), QStringLiteral("cells7b")},
+        {QStringLiteral("document_deprecated"), QStringLiteral("cells7b_deprecated")}};
+    for (const auto &[type, name] : shots) {
         // The row before stays in view, to show how the rows line up.
-        report->verticalScrollBar()->setValue(report->rectOfRow(row - 1).top());
-        QTRY_VERIFY(report->viewAtColumn(1, row));
-        QTest::qWait(100); // layout and painting of the rows scrolled in
-        const QImage image = window->screen()->grabWindow(window->winId()).toImage();
-        QCOMPARE(image.size(), QSize(1280, 800));
-        QVERIFY(image.save(QStringLiteral(VANTREL_SCREENSHOTS) + shot.file));
+        QVERIFY(harness.scrollReportTo(type) > 0);
+        QVERIFY(AppHarness::saveScreenshot(window, name));
     }
 }
 

@@ -74,6 +74,16 @@ QJsonArray fixtureAdvices(const QString &fileName)
     return report.value(QLatin1String("data")).toObject().value(QLatin1String("advices")).toArray();
 }
 
+int rowOfType(const QString &type)
+{
+    const QJsonArray &entries = AdvicesManager::shared().entries();
+    for (int row = 0; row < entries.size(); ++row) {
+        if (entries.at(row).toObject().value(QLatin1String("type")).toString() == type)
+            return row;
+    }
+    return -1;
+}
+
 void turnWheel(QWidget *target)
 {
     const QPointF position(target->width() / 2.0, target->height() / 2.0);
