@@ -9,8 +9,9 @@
 #include "report/AdvicesKeyCloudCell.h"
 #include "report/AdvicesKeyConsistencyCell.h"
 #include "report/AdvicesKeyConsistencyTableHelper.h"
-#include "report/EmbeddedTableCellView.h"
+#include "report/OneLineCellView.h"
 #include "sites/AdvicesManager.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/SharedColors.h"
 
@@ -86,7 +87,7 @@ QStringList shownRow(platform::TableView *table, int row)
 {
     QStringList shown;
     for (int column = 0; column < table->columns().size(); ++column) {
-        auto *view = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(column, row));
+        auto *view = qobject_cast<OneLineCellView *>(table->viewAtColumn(column, row));
         if (!view)
             shown << QStringLiteral("<none>");
         else if (view->textField->isVisible())
@@ -325,13 +326,13 @@ void TestKeywordCells::consistencyTable()
     QCOMPARE(shownRow(table, 3), QStringList({"cups", "3", error, error, error, ok}));
 
     for (int column = 0; column < 6; ++column) {
-        auto *header = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(column, 0));
+        auto *header = qobject_cast<OneLineCellView *>(table->viewAtColumn(column, 0));
         QVERIFY(header->textField->font().bold());
         QCOMPARE(header->textField->palette().color(QPalette::WindowText), QColor(Qt::black));
         QVERIFY(header->imageView->isHidden());
     }
     for (int column = 0; column < 2; ++column) {
-        auto *data = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(column, 1));
+        auto *data = qobject_cast<OneLineCellView *>(table->viewAtColumn(column, 1));
         QVERIFY(!data->textField->font().bold());
         QCOMPARE(data->textField->font().pointSizeF(), QGuiApplication::font().pointSizeF());
         QCOMPARE(data->textField->palette().color(QPalette::WindowText), grayTextColor());
@@ -483,10 +484,10 @@ void TestKeywordCells::longKeywordElides()
     auto *cell = qobject_cast<AdvicesKeyConsistencyCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
     QVERIFY(cell);
     QTRY_VERIFY(cell->keywordsTable->viewAtColumn(1, 1));
-    auto *view = qobject_cast<EmbeddedTableCellView *>(cell->keywordsTable->viewAtColumn(0, 1));
-    QVERIFY(view->textField->text().endsWith(QChar(0x2026)));
+    auto *view = qobject_cast<OneLineCellView *>(cell->keywordsTable->viewAtColumn(0, 1));
+    QVERIFY(ElidedLabel::shownLines(view->textField).constLast().endsWith(QChar(0x2026)));
     QVERIFY(view->textField->geometry().right() < view->width());
-    QVERIFY(view->fullText().size() <= 1000);
+    QVERIFY(view->textField->text().size() <= 1000);
     QCOMPARE(shownRow(cell->keywordsTable, 1).value(1), QStringLiteral("3"));
 }
 
@@ -511,7 +512,7 @@ void TestKeywordCells::cellsReusedOverLongReport()
     bar->setValue(bar->maximum());
     QVERIFY(fixture.table.findChildren<AdvicesKeyConsistencyCell *>().size() <= 8);
     QVERIFY(fixture.table.findChildren<AdvicesKeyCloudCell *>().size() <= 8);
-    QVERIFY(fixture.table.findChildren<EmbeddedTableCellView *>().size() <= 200);
+    QVERIFY(fixture.table.findChildren<OneLineCellView *>().size() <= 200);
     // The last keyword table shows its own keyword.
     const int last = 397;
     auto *cell = qobject_cast<AdvicesKeyConsistencyCell *>(fixture.cell(ReportTableFixture::contentColumn, last));
