@@ -14,6 +14,7 @@
 #include "report/MobileOptimizationTableHelper.h"
 #include "report/StatusLineCellView.h"
 #include "sites/AdvicesManager.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/SharedColors.h"
 
@@ -340,9 +341,11 @@ void TestOptimizationCells::longTextsAreCutShort()
     TableView *table = embeddedTable(fixture.cell(ReportTableFixture::contentColumn, 0));
     QLabel *tip = nullptr;
     QTRY_VERIFY((tip = qobject_cast<TableCellView *>(table->viewAtColumn(0, 0))->textField) != nullptr);
-    QVERIFY(tip->text().endsWith(QStringLiteral("\u2026")));
+    const QStringList shown = ElidedLabel::shownLines(tip);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.constFirst().endsWith(QStringLiteral("\u2026")));
     QVERIFY(!tip->text().contains(QLatin1Char('\n')));
-    QVERIFY(tip->fontMetrics().horizontalAdvance(tip->text()) <= tip->width());
+    QVERIFY(tip->fontMetrics().horizontalAdvance(shown.constFirst()) <= tip->width());
 
     auto *cell = qobject_cast<AdvicesOptimizationCell *>(fixture.cell(ReportTableFixture::contentColumn, 1));
     const QStringList lines = cell->listLabel->text().split(QLatin1Char('\n'));
