@@ -10,7 +10,6 @@
 #include "sites/AdvicesManager.h"
 #include "ui/SharedColors.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScrollBar>
@@ -21,11 +20,6 @@ using platform::TableCellView;
 namespace {
 
 const QList<QStringList> preset = {{"preset", "9"}};
-
-QJsonObject jsonObject(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 // An entry of `count` tags named tag00, tag01, ... each found once.
 QJsonObject entryWithTags(int count, const QString &status = QStringLiteral("error"))

@@ -15,28 +15,18 @@
 #include "ui/MainWindow.h"
 #include "ui/SharedColors.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QWheelEvent>
 #include <QtTest>
 #include <limits>
 
 using platform::TableCellView;
 
 namespace {
-
-QJsonObject jsonObject(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 QJsonArray oneEntry(const QByteArray &json)
 {

@@ -18,13 +18,10 @@
 #include "ui/MainWindow.h"
 #include "ui/SharedColors.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QtTest>
 
 using platform::TableCellView;
@@ -85,13 +82,6 @@ QByteArray sitemaps(const char *status, int count)
     return QStringLiteral(R"({"type": "sitemap", "status": "%1", "sitemaps": [%2]})")
         .arg(QLatin1String(status), list.join(QLatin1Char(',')))
         .toUtf8();
-}
-
-QWheelEvent wheelDown(QWidget *over)
-{
-    const QPointF at(over->width() / 2.0, over->height() / 2.0);
-    return QWheelEvent(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                       Qt::NoScrollPhase, false);
 }
 
 } // namespace
@@ -318,11 +308,7 @@ void TestOptimizationCells::embeddedTablesLeaveTheWheelToTheReport()
     for (QWidget *over : {table->viewport(), static_cast<QWidget *>(table->viewAtColumn(0, 1)), overList}) {
         QScrollBar *report = fixture.table.verticalScrollBar();
         report->setValue(0);
-        QWheelEvent wheel = wheelDown(over);
-        // Only events from the window system travel up to the parents, and
-        // sendEvent() would clear that flag.
-        QSpontaneKeyEvent::setSpontaneous(&wheel);
-        qApp->notify(over, &wheel);
+        turnWheel(over);
         QVERIFY2(report->value() > 0, qPrintable(over->objectName()));
     }
 }

@@ -17,8 +17,6 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QTextEdit>
 #include <QImage>
 #include <QJsonArray>

@@ -65,6 +65,15 @@ QJsonArray jsonArray(const QByteArray &json)
     return document.array();
 }
 
+QJsonObject jsonObject(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        qFatal("bad JSON object in a test: %s", qPrintable(error.errorString()));
+    return document.object();
+}
+
 QJsonArray fixtureAdvices(const QString &fileName)
 {
     QFile file(QStringLiteral(VANTREL_FIXTURES "/") + fileName);

@@ -4,6 +4,7 @@
 #include "report/AdvicesTableview.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QStringList>
 
 namespace platform {
@@ -37,6 +38,8 @@ const QStringList &oneLineAdviceTypes();
 
 // The elements of a JSON array written in the test.
 QJsonArray jsonArray(const QByteArray &json);
+// A JSON object written in the test.
+QJsonObject jsonObject(const QByteArray &json);
 // The "advices" of a report document in the fixtures folder.
 QJsonArray fixtureAdvices(const QString &fileName);
 
