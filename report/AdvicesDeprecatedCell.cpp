@@ -6,7 +6,7 @@
 #include "report/AdvicesDeprecatedTableHelper.h"
 #include "report/AdvicesTableHelper.h"
 #include "report/CellReading.h"
-#include "report/EmbeddedTableCellView.h"
+#include "report/OneLineCellView.h"
 
 #include <QLabel>
 #include <cmath>
@@ -38,9 +38,9 @@ AdvicesDeprecatedCell::AdvicesDeprecatedCell(QWidget *parent)
     sectionIcon = ui->sectionIcon;
     sectionHeading = ui->sectionHeading;
 
-    EmbeddedTableCellView::setUpTable(tagsTable, 26);
-    EmbeddedTableCellView::addColumn(tagsTable, QStringLiteral("tag"), tagWidth);
-    EmbeddedTableCellView::addColumn(tagsTable, QStringLiteral("count"), countWidth);
+    TextRowsTableHelper::setUpEmbeddedTable(tagsTable, 26);
+    OneLineCellView::addColumn(tagsTable, QStringLiteral("tag"), tagWidth);
+    OneLineCellView::addColumn(tagsTable, QStringLiteral("count"), countWidth);
     tagsTable->setMaximumWidth(tagWidth + countWidth);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "report/EmbeddedRowsTableHelper.h"
+#include "report/TextRowsTableHelper.h"
 
 // Data source of the deprecated tags tables: a header row, then one row per
 // tag (tag, occurrences) in the order given. One instance, held by the
 // report table's data source, serves every such table.
-class AdvicesDeprecatedTableHelper : public EmbeddedRowsTableHelper
+class AdvicesDeprecatedTableHelper : public TextRowsTableHelper
 {
     Q_OBJECT
   public:
@@ -13,6 +13,4 @@ class AdvicesDeprecatedTableHelper : public EmbeddedRowsTableHelper
 
     // The rows as given (no sorting), under the header row.
     void setValues(const QList<QStringList> &rows);
-
-    QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
 };

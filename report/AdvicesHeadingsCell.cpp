@@ -5,6 +5,7 @@
 #include "report/AdvicesHeadingsTableHelper.h"
 #include "report/AdvicesTableHelper.h"
 #include "report/CellReading.h"
+#include "report/WheelPassThrough.h"
 #include "ui/SharedColors.h"
 
 #include <QJsonArray>
@@ -51,6 +52,7 @@ AdvicesHeadingsCell::AdvicesHeadingsCell(QWidget *parent)
     ui->headingsTable->setRowHeight(24);
     ui->headingsTable->setGridLinesVisible(true);
     ui->headingsTable->setGridColor(tableBorderColor());
+    WheelPassThrough::install(ui->headingsTable);
     // The frame drawn in the grid's colour (a plain frame uses WindowText;
     // every cell label sets its own colour).
     QPalette framePalette = ui->headingsTable->palette();

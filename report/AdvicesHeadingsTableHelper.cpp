@@ -1,11 +1,6 @@
 #include "report/AdvicesHeadingsTableHelper.h"
 
-#include "platform/TableCellView.h"
-#include "report/CellReading.h"
 #include "report/OneLineCellView.h"
-#include "ui/SharedColors.h"
-
-#include <QLabel>
 
 namespace {
 
@@ -38,31 +33,13 @@ int AdvicesHeadingsTableHelper::numberOfRows(platform::TableView *)
 
 QWidget *AdvicesHeadingsTableHelper::viewFor(platform::TableView *table, const QString &column, int row)
 {
-    platform::TableCellView *view = table->makeViewWithIdentifier(column, this);
+    auto *view = qobject_cast<OneLineCellView *>(table->makeViewWithIdentifier(column, this));
     if (!view)
         return new platform::TableCellView;
-    const int position = OneLineCellView::columnPosition(table, column);
-    const QStringList tags = m_rows.keys();
     // More columns than tags: the columns past the last tag stay empty.
-    if (position < 0 || position >= tags.size()) {
-        cellreading::setText(view->textField, QString());
-        return view;
-    }
-    const QString &tag = tags.at(position);
-    if (row == 0) {
-        cellreading::setText(view->textField, tag.toUpper());
-        if (view->textField)
-            cellreading::setTextColor(view->textField, Qt::black);
-    } else {
-        cellreading::setGrayText(view->textField, m_rows.value(tag));
-    }
-    // The tag row reads as the table's header; a reused view may have been
-    // either row before.
-    if (view->textField) {
-        QFont font = view->textField->font();
-        font.setBold(row == 0);
-        view->textField->setFont(font);
-    }
+    const QString tag = m_rows.keys().value(OneLineCellView::columnPosition(table, column));
+    // The tag row reads as the table's header.
+    view->setCellText(row == 0 ? tag.toUpper() : m_rows.value(tag), row == 0);
     return view;
 }
 
@@ -73,8 +50,6 @@ bool AdvicesHeadingsTableHelper::shouldSelectRow(platform::TableView *, int)
 
 void AdvicesHeadingsTableHelper::setUpTable(platform::TableView *table)
 {
-    for (int column = 0; column < kColumns; ++column) {
-        table->addColumn(columnIdentifier(column), kColumnWidth);
-        table->registerPrototype(columnIdentifier(column), [] { return new OneLineCellView(Qt::AlignHCenter, 4); });
-    }
+    for (int column = 0; column < kColumns; ++column)
+        OneLineCellView::addColumn(table, columnIdentifier(column), kColumnWidth, Qt::AlignHCenter);
 }

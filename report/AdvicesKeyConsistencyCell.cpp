@@ -7,7 +7,7 @@
 #include "report/AdvicesKeyConsistencyTableHelper.h"
 #include "report/AdvicesTableHelper.h"
 #include "report/CellReading.h"
-#include "report/EmbeddedTableCellView.h"
+#include "report/OneLineCellView.h"
 
 #include <QLabel>
 
@@ -32,10 +32,10 @@ AdvicesKeyConsistencyCell::AdvicesKeyConsistencyCell(QWidget *parent)
     sectionIcon = ui->sectionIcon;
     sectionHeading = ui->sectionHeading;
 
-    EmbeddedTableCellView::setUpTable(keywordsTable, 25);
-    EmbeddedTableCellView::addColumn(keywordsTable, QStringLiteral("keyword"), keywordWidth);
+    TextRowsTableHelper::setUpEmbeddedTable(keywordsTable, 25);
+    OneLineCellView::addColumn(keywordsTable, QStringLiteral("keyword"), keywordWidth);
     for (const char *key : valueKeys)
-        EmbeddedTableCellView::addColumn(keywordsTable, QString::fromLatin1(key), flagWidth, Qt::AlignHCenter);
+        OneLineCellView::addColumn(keywordsTable, QString::fromLatin1(key), flagWidth, Qt::AlignHCenter);
     keywordsTable->setMaximumWidth(tableWidth);
 }
 

@@ -1,15 +1,15 @@
 #include "report/AdvicesKeyConsistencyTableHelper.h"
 
-#include "report/EmbeddedTableCellView.h"
+#include "report/OneLineCellView.h"
 
 #include <algorithm>
 #include <limits>
 
 AdvicesKeyConsistencyTableHelper::AdvicesKeyConsistencyTableHelper(QObject *parent)
-    : EmbeddedRowsTableHelper({QStringLiteral("Keyword"), QStringLiteral("Content"), QStringLiteral("Title"),
+    : TextRowsTableHelper({QStringLiteral("Keyword"), QStringLiteral("Content"), QStringLiteral("Title"),
                                QStringLiteral("Keywords"), QStringLiteral("Description"),
-                               QStringLiteral("Headings")},
-                              parent)
+                           QStringLiteral("Headings")},
+                          parent)
 {
 }
 
@@ -64,12 +64,10 @@ std::optional<qint64> AdvicesKeyConsistencyTableHelper::countOf(const QString &t
 
 QWidget *AdvicesKeyConsistencyTableHelper::viewFor(platform::TableView *table, const QString &column, int row)
 {
-    EmbeddedTableCellView *view = textView(table, column, row);
-    if (!view)
-        return nullptr;
-    // Data rows show the four found-in columns as a pass or fail icon.
-    if (row != 0 && columnPosition(table, column) >= Title)
-        view->showIcon(view->fullText() == QLatin1String("1") ? QStringLiteral("small_ok")
-                                                              : QStringLiteral("small_error"));
+    OneLineCellView *view = textView(table, column, row);
+    const int position = OneLineCellView::columnPosition(table, column);
+    if (view && row != 0 && position >= Title)
+        view->showIcon(textAt(row, position) == QLatin1String("1") ? QStringLiteral("small_ok")
+                                                                   : QStringLiteral("small_error"));
     return view;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/EmbeddedRowsTableHelper.h"
+#include "report/TextRowsTableHelper.h"
 
 #include <QtGlobal>
 #include <optional>
@@ -9,7 +9,7 @@
 // per keyword (keyword, count, and the four found-in flags title, keywords,
 // description, headings), the most frequent keyword first. One instance,
 // held by the report table's data source, serves every such table.
-class AdvicesKeyConsistencyTableHelper : public EmbeddedRowsTableHelper
+class AdvicesKeyConsistencyTableHelper : public TextRowsTableHelper
 {
     Q_OBJECT
   public:
@@ -25,6 +25,7 @@ class AdvicesKeyConsistencyTableHelper : public EmbeddedRowsTableHelper
     // else) within the 64-bit range; nothing for any other text.
     static std::optional<qint64> countOf(const QString &text);
 
+    // Data rows show the four found-in columns as a pass or fail icon.
     QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
 
     // Column order of every row.

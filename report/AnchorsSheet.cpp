@@ -74,11 +74,7 @@ void AnchorsSheet::show(AdvicesTableHelper &helper)
     if (entry && entry->contains(QLatin1String("anchors"))) {
         if (const auto rows = anchorRows(entry->value(QLatin1String("anchors"))))
             helper.linksDs()->setValues(*rows);
-        if (platform::TableView *table = helper.anchorsTable) {
-            if (table->dataSource() != helper.linksDs())
-                table->setDataSource(helper.linksDs());
-            table->reloadData();
-        }
+        helper.linksDs()->serve(helper.anchorsTable);
     }
     if (QWidget *window = platform::mainWindow())
         platform::beginSheet(window, helper.anchorsWindow);

@@ -10,8 +10,4 @@ class LinksScrollView : public QScrollArea
     Q_OBJECT
   public:
     explicit LinksScrollView(QWidget *parent = nullptr);
-
-  protected:
-    void wheelEvent(QWheelEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -2,16 +2,14 @@
 
 #include "platform/ImageView.h"
 #include "report/CellReading.h"
-#include "ui/SharedColors.h"
+#include "ui/ElidedLabel.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 
 namespace {
 
-// More than a line of any window can show; measuring beyond it only costs
-// time when the service sends a huge text.
+// More than a line of any window can show; holding more only costs time
+// when the service sends a huge text.
 constexpr int longestShownLine = 1000;
 
 // The text as one line of bounded length.
@@ -35,33 +33,14 @@ StatusLineCellView::StatusLineCellView(QWidget *parent) : platform::TableCellVie
     imageView = new platform::ImageView(this);
     imageView->setObjectName(QStringLiteral("imageView"));
     imageView->setFixedSize(16, 16);
-    textField = new QLabel(this);
+    textField = new ElidedLabel(this);
     textField->setObjectName(QStringLiteral("textField"));
-    textField->setTextFormat(Qt::PlainText);
     textField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    textField->installEventFilter(this);
     layout->addWidget(imageView);
     layout->addWidget(textField, 1);
 }
 
 void StatusLineCellView::setLine(const QString &text)
 {
-    m_line = oneLine(text);
-    cellreading::setTextColor(textField, grayTextColor());
-    showElided();
-}
-
-bool StatusLineCellView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == textField && event->type() == QEvent::Resize)
-        showElided();
-    return platform::TableCellView::eventFilter(watched, event);
-}
-
-void StatusLineCellView::showElided()
-{
-    if (!textField)
-        return;
-    const QString shown = textField->fontMetrics().elidedText(m_line, Qt::ElideRight, textField->width());
-    cellreading::setText(textField, shown);
+    cellreading::setGrayText(textField, oneLine(text));
 }

@@ -5,10 +5,9 @@
 class QAbstractScrollArea;
 
 // Makes a scrolling view inside a report cell (an embedded table, a text
-// view) leave the mouse wheel to the report around it, as LinksScrollView
-// does for scroll areas: otherwise the report would stop scrolling whenever
-// the pointer passes over such a view. Its scroll bars still scroll it when
-// dragged.
+// view, a LinksScrollView) leave the mouse wheel to the report around it:
+// otherwise the report would stop scrolling whenever the pointer passes over
+// such a view. Its scroll bars still scroll it when dragged.
 class WheelPassThrough : public QObject
 {
     Q_OBJECT

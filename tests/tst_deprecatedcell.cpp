@@ -6,11 +6,10 @@
 #include "report/AdvicesDeprecatedTableHelper.h"
 #include "report/AdvicesPrototypes.h"
 #include "report/AdvicesSingleLine.h"
-#include "report/EmbeddedTableCellView.h"
+#include "report/OneLineCellView.h"
 #include "sites/AdvicesManager.h"
 #include "ui/SharedColors.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScrollBar>
@@ -21,11 +20,6 @@ using platform::TableCellView;
 namespace {
 
 const QList<QStringList> preset = {{"preset", "9"}};
-
-QJsonObject jsonObject(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 // An entry of `count` tags named tag00, tag01, ... each found once.
 QJsonObject entryWithTags(int count, const QString &status = QStringLiteral("error"))
@@ -41,8 +35,8 @@ QStringList shownRows(platform::TableView *table)
 {
     QStringList shown;
     for (int row = 0; row < table->numberOfRows(); ++row) {
-        auto *tag = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(0, row));
-        auto *count = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(1, row));
+        auto *tag = qobject_cast<OneLineCellView *>(table->viewAtColumn(0, row));
+        auto *count = qobject_cast<OneLineCellView *>(table->viewAtColumn(1, row));
         shown << (tag && count ? tag->textField->text() + QLatin1Char('|') + count->textField->text()
                                : QStringLiteral("<not in view>"));
     }
@@ -211,8 +205,8 @@ void TestDeprecatedCell::tagTable()
     QTRY_VERIFY(table->viewAtColumn(1, 2));
     QCOMPARE(shownRows(table), QStringList({"Deprecated Tag|Occurences", "font|11", "marquee|1"}));
     for (int column = 0; column < 2; ++column) {
-        auto *header = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(column, 0));
-        auto *data = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(column, 1));
+        auto *header = qobject_cast<OneLineCellView *>(table->viewAtColumn(column, 0));
+        auto *data = qobject_cast<OneLineCellView *>(table->viewAtColumn(column, 1));
         QVERIFY(header->textField->font().bold());
         QCOMPARE(header->textField->palette().color(QPalette::WindowText), QColor(Qt::black));
         QVERIFY(!data->textField->font().bold());

@@ -17,8 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QtTest/qtestspontaneevent.h>
-#include <QWheelEvent>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -213,13 +211,7 @@ void TestHeadingsCell::wheelScrollsTheReport()
     AdvicesHeadingsCell *cell = headingsCell(fixture);
     QVERIFY(cell);
     QCOMPARE(fixture.table.verticalScrollBar()->value(), 0);
-    QWidget *target = cell->headingsTable->viewport();
-    const QPointF inside(20, 20);
-    QWheelEvent wheel(inside, target->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    // Only wheel events from the window system travel up to the parents.
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    qApp->notify(target, &wheel);
+    turnWheel(cell->headingsTable->viewport());
     QVERIFY(fixture.table.verticalScrollBar()->value() > 0);
 }
 

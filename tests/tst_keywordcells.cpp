@@ -9,33 +9,24 @@
 #include "report/AdvicesKeyCloudCell.h"
 #include "report/AdvicesKeyConsistencyCell.h"
 #include "report/AdvicesKeyConsistencyTableHelper.h"
-#include "report/EmbeddedTableCellView.h"
+#include "report/OneLineCellView.h"
 #include "sites/AdvicesManager.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/SharedColors.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QWheelEvent>
 #include <QtTest>
 #include <limits>
 
 using platform::TableCellView;
 
 namespace {
-
-QJsonObject jsonObject(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
 
 QJsonArray oneEntry(const QByteArray &json)
 {
@@ -86,7 +77,7 @@ QStringList shownRow(platform::TableView *table, int row)
 {
     QStringList shown;
     for (int column = 0; column < table->columns().size(); ++column) {
-        auto *view = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(column, row));
+        auto *view = qobject_cast<OneLineCellView *>(table->viewAtColumn(column, row));
         if (!view)
             shown << QStringLiteral("<none>");
         else if (view->textField->isVisible())
@@ -95,16 +86,6 @@ QStringList shownRow(platform::TableView *table, int row)
             shown << QStringLiteral("icon:") + view->imageView->image().name();
     }
     return shown;
-}
-
-int rowOfType(const QString &type)
-{
-    const QJsonArray &entries = AdvicesManager::shared().entries();
-    for (int row = 0; row < entries.size(); ++row) {
-        if (entries.at(row).toObject().value(QLatin1String("type")).toString() == type)
-            return row;
-    }
-    return -1;
 }
 
 } // namespace
@@ -335,13 +316,13 @@ void TestKeywordCells::consistencyTable()
     QCOMPARE(shownRow(table, 3), QStringList({"cups", "3", error, error, error, ok}));
 
     for (int column = 0; column < 6; ++column) {
-        auto *header = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(column, 0));
+        auto *header = qobject_cast<OneLineCellView *>(table->viewAtColumn(column, 0));
         QVERIFY(header->textField->font().bold());
         QCOMPARE(header->textField->palette().color(QPalette::WindowText), QColor(Qt::black));
         QVERIFY(header->imageView->isHidden());
     }
     for (int column = 0; column < 2; ++column) {
-        auto *data = qobject_cast<EmbeddedTableCellView *>(table->viewAtColumn(column, 1));
+        auto *data = qobject_cast<OneLineCellView *>(table->viewAtColumn(column, 1));
         QVERIFY(!data->textField->font().bold());
         QCOMPARE(data->textField->font().pointSizeF(), QGuiApplication::font().pointSizeF());
         QCOMPARE(data->textField->palette().color(QPalette::WindowText), grayTextColor());
@@ -493,10 +474,10 @@ void TestKeywordCells::longKeywordElides()
     auto *cell = qobject_cast<AdvicesKeyConsistencyCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
     QVERIFY(cell);
     QTRY_VERIFY(cell->keywordsTable->viewAtColumn(1, 1));
-    auto *view = qobject_cast<EmbeddedTableCellView *>(cell->keywordsTable->viewAtColumn(0, 1));
-    QVERIFY(view->textField->text().endsWith(QChar(0x2026)));
+    auto *view = qobject_cast<OneLineCellView *>(cell->keywordsTable->viewAtColumn(0, 1));
+    QVERIFY(ElidedLabel::shownLines(view->textField).constLast().endsWith(QChar(0x2026)));
     QVERIFY(view->textField->geometry().right() < view->width());
-    QVERIFY(view->fullText().size() <= 1000);
+    QVERIFY(view->textField->text().size() <= 1000);
     QCOMPARE(shownRow(cell->keywordsTable, 1).value(1), QStringLiteral("3"));
 }
 
@@ -521,7 +502,7 @@ void TestKeywordCells::cellsReusedOverLongReport()
     bar->setValue(bar->maximum());
     QVERIFY(fixture.table.findChildren<AdvicesKeyConsistencyCell *>().size() <= 8);
     QVERIFY(fixture.table.findChildren<AdvicesKeyCloudCell *>().size() <= 8);
-    QVERIFY(fixture.table.findChildren<EmbeddedTableCellView *>().size() <= 200);
+    QVERIFY(fixture.table.findChildren<OneLineCellView *>().size() <= 200);
     // The last keyword table shows its own keyword.
     const int last = 397;
     auto *cell = qobject_cast<AdvicesKeyConsistencyCell *>(fixture.cell(ReportTableFixture::contentColumn, last));
@@ -534,32 +515,16 @@ void TestKeywordCells::cellsReusedOverLongReport()
 void TestKeywordCells::screenshot()
 {
     AppHarness harness;
-    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    harness.service().answerAll(200, file.readAll());
-    harness.addSite(QStringLiteral("vantrel-demo.test"));
+    QVERIFY(harness.showFixtureReport());
     QWidget *window = harness.app().mainWindow();
-    window->resize(1280, 800);
-    harness.selectRow(0);
-    QVERIFY(harness.waitForAnalysisEnd());
-    platform::TableView *report = harness.form().advicesTable;
-    QVERIFY(QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS)));
-
-    const struct {
-        QString type;
-        QString file;
-    } shots[] = {{QStringLiteral("seo_keywords_cloud"), QStringLiteral("/cells7b.png")},
-                 {QStringLiteral("document_deprecated"), QStringLiteral("/cells7b_deprecated.png")}};
-    for (const auto &shot : shots) {
-        const int row = rowOfType(shot.type);
-        QVERIFY(row > 0);
+    QCOMPARE(window->size(), QSize(1280, 800));
+    const std::pair<QString, QString> shots[] = {
+        {QStringLiteral("seo_keywords_cloud"), QStringLiteral("cells7b")},
+        {QStringLiteral("document_deprecated"), QStringLiteral("cells7b_deprecated")}};
+    for (const auto &[type, name] : shots) {
         // The row before stays in view, to show how the rows line up.
-        report->verticalScrollBar()->setValue(report->rectOfRow(row - 1).top());
-        QTRY_VERIFY(report->viewAtColumn(1, row));
-        QTest::qWait(100); // layout and painting of the rows scrolled in
-        const QImage image = window->screen()->grabWindow(window->winId()).toImage();
-        QCOMPARE(image.size(), QSize(1280, 800));
-        QVERIFY(image.save(QStringLiteral(VANTREL_SCREENSHOTS) + shot.file));
+        QVERIFY(harness.scrollReportTo(type) > 0);
+        QVERIFY(AppHarness::saveScreenshot(window, name));
     }
 }
 

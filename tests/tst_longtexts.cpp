@@ -12,7 +12,6 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHelpEvent>
@@ -118,12 +117,6 @@ QJsonArray withText(const QList<QByteArray> &entries, const QString &text)
     return jsonArray(json);
 }
 
-bool saveShot(QWidget *widget, const char *name)
-{
-    QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS));
-    return widget->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
 } // namespace
 
 // Service texts of any length: a window of megabyte texts shows at once,
@@ -155,7 +148,7 @@ void TestLongTexts::hugeTextsShowBounded()
     QVERIFY(harness.waitForAnalysisEnd(1, 120000));
     harness.app().mainWindow()->repaint();
     qInfo("selection to painted report: %lld ms (150 ms of it the harness's own wait)", timer.elapsed());
-    QVERIFY(saveShot(harness.app().mainWindow(), "huge_texts"));
+    QVERIFY(AppHarness::saveScreenshot(harness.app().mainWindow(), QStringLiteral("huge_texts")));
 
     Ui::MainWindowForm &f = harness.form();
     // Long figures take the room they can, never the captions' words.
@@ -270,7 +263,7 @@ void TestLongTexts::longTextRowsPicture()
     const int rows = fixture.table.numberOfRows();
     fixture.table.resize(960, fixture.table.rectOfRow(rows - 1).bottom() + 1);
     QTRY_VERIFY(fixture.cell(ReportTableFixture::contentColumn, rows - 1));
-    QVERIFY(saveShot(&fixture.table, "long_text_rows"));
+    QVERIFY(AppHarness::saveScreenshot(&fixture.table, QStringLiteral("long_text_rows")));
 }
 
 // The 55-high error row of the Open Graph check keeps its heading whole,
@@ -343,7 +336,7 @@ void TestLongTexts::headerAtMinimumSize()
             }
         }
     }
-    QVERIFY(saveShot(window, "header_minimum_size"));
+    QVERIFY(AppHarness::saveScreenshot(window, QStringLiteral("header_minimum_size")));
 
 }
 

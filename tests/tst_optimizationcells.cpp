@@ -14,16 +14,14 @@
 #include "report/MobileOptimizationTableHelper.h"
 #include "report/StatusLineCellView.h"
 #include "sites/AdvicesManager.h"
+#include "ui/ElidedLabel.h"
 #include "ui/MainWindow.h"
 #include "ui/SharedColors.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonObject>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QtTest>
 
 using platform::TableCellView;
@@ -84,13 +82,6 @@ QByteArray sitemaps(const char *status, int count)
     return QStringLiteral(R"({"type": "sitemap", "status": "%1", "sitemaps": [%2]})")
         .arg(QLatin1String(status), list.join(QLatin1Char(',')))
         .toUtf8();
-}
-
-QWheelEvent wheelDown(QWidget *over)
-{
-    const QPointF at(over->width() / 2.0, over->height() / 2.0);
-    return QWheelEvent(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                       Qt::NoScrollPhase, false);
 }
 
 } // namespace
@@ -317,11 +308,7 @@ void TestOptimizationCells::embeddedTablesLeaveTheWheelToTheReport()
     for (QWidget *over : {table->viewport(), static_cast<QWidget *>(table->viewAtColumn(0, 1)), overList}) {
         QScrollBar *report = fixture.table.verticalScrollBar();
         report->setValue(0);
-        QWheelEvent wheel = wheelDown(over);
-        // Only events from the window system travel up to the parents, and
-        // sendEvent() would clear that flag.
-        QSpontaneKeyEvent::setSpontaneous(&wheel);
-        qApp->notify(over, &wheel);
+        turnWheel(over);
         QVERIFY2(report->value() > 0, qPrintable(over->objectName()));
     }
 }
@@ -340,9 +327,11 @@ void TestOptimizationCells::longTextsAreCutShort()
     TableView *table = embeddedTable(fixture.cell(ReportTableFixture::contentColumn, 0));
     QLabel *tip = nullptr;
     QTRY_VERIFY((tip = qobject_cast<TableCellView *>(table->viewAtColumn(0, 0))->textField) != nullptr);
-    QVERIFY(tip->text().endsWith(QStringLiteral("\u2026")));
+    const QStringList shown = ElidedLabel::shownLines(tip);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.constFirst().endsWith(QStringLiteral("\u2026")));
     QVERIFY(!tip->text().contains(QLatin1Char('\n')));
-    QVERIFY(tip->fontMetrics().horizontalAdvance(tip->text()) <= tip->width());
+    QVERIFY(tip->fontMetrics().horizontalAdvance(shown.constFirst()) <= tip->width());
 
     auto *cell = qobject_cast<AdvicesOptimizationCell *>(fixture.cell(ReportTableFixture::contentColumn, 1));
     const QStringList lines = cell->listLabel->text().split(QLatin1Char('\n'));
@@ -493,46 +482,24 @@ void TestOptimizationCells::longReportReusesCells()
 void TestOptimizationCells::mainWindowScreenshot()
 {
     AppHarness harness;
-    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    harness.service().answerAll(200, file.readAll());
-    harness.addSite(QStringLiteral("vantrel-demo.test"));
-    harness.app().mainWindow()->resize(1280, 800);
-    harness.selectRow(0);
-    QVERIFY(harness.waitForAnalysisEnd());
-    QTest::qWait(700); // the score bar's fill animation
-    QVERIFY(QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS)));
+    QVERIFY(harness.showFixtureReport());
 
     // The rows do not fit in one window: one picture from the optimisation
     // section on, one from the speed section on.
-    const QJsonArray entries = AdvicesManager::shared().entries();
-    const auto rowOf = [&entries](const char *type) {
-        for (int row = 0; row < entries.size(); ++row) {
-            if (entries.at(row).toObject().value(QLatin1String("type")) == QLatin1String(type))
-                return row;
-        }
-        return -1;
-    };
-    const std::pair<const char *, QString> shots[] = {{"sitemap", QStringLiteral("cells8a.png")},
-                                                      {"speed_tips", QStringLiteral("cells8a_speed.png")}};
+    const std::pair<QString, QString> shots[] = {{QStringLiteral("sitemap"), QStringLiteral("cells8a")},
+                                                 {QStringLiteral("speed_tips"), QStringLiteral("cells8a_speed")}};
     TableView *report = harness.form().advicesTable;
     for (const auto &[type, name] : shots) {
-        const int row = rowOf(type);
-        QVERIFY2(row > 0, type);
-        // The section heading above the row at the top.
-        report->verticalScrollBar()->setValue(report->rectOfRow(row - 1).top());
-        QTRY_VERIFY(report->viewAtColumn(ReportTableFixture::contentColumn, row));
+        const int row = harness.scrollReportTo(type);
+        QVERIFY2(row > 0, qPrintable(type));
         const auto *view = qobject_cast<TableCellView *>(report->viewAtColumn(ReportTableFixture::contentColumn, row));
-        QCOMPARE(view->identifier(), QString::fromLatin1(type) == QLatin1String("sitemap")
-                                         ? QStringLiteral("optimization_cell")
-                                         : QStringLiteral("speed_tips_cell"));
+        QCOMPARE(view->identifier(), type == QLatin1String("sitemap") ? QStringLiteral("optimization_cell")
+                                                                      : QStringLiteral("speed_tips_cell"));
         if (TableView *table = embeddedTable(const_cast<TableCellView *>(view)))
             QTRY_VERIFY(table->numberOfRows() > 0 && table->viewAtColumn(0, table->numberOfRows() - 1));
         // Scroll areas show or hide their bars through queued calls.
         QCoreApplication::processEvents();
-        const QString path = QStringLiteral(VANTREL_SCREENSHOTS "/") + name;
-        QVERIFY(harness.app().mainWindow()->grab().save(path));
-        qInfo("picture: %s", qPrintable(path));
+        QVERIFY(AppHarness::saveScreenshot(harness.app().mainWindow(), name));
     }
 }
 

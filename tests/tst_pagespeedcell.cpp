@@ -10,7 +10,6 @@
 #include "report/MobileInsightsTableHelper.h"
 #include "report/AdvicesTableHelper.h"
 #include "report/InsightsEntryCell.h"
-#include "sites/AdvicesManager.h"
 #include "support/AppHarness.h"
 #include "support/ReportTableFixture.h"
 #include "ui/MainWindow.h"
@@ -18,8 +17,6 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QTextEdit>
 #include <QImage>
 #include <QJsonArray>
@@ -418,33 +415,21 @@ void TestPageSpeedCell::wheelOverInsightsScrollsReport()
 void TestPageSpeedCell::fixtureReportInMainWindow()
 {
     AppHarness harness;
-    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    harness.service().answerAll(200, file.readAll());
-    harness.addSite(QStringLiteral("vantrel-demo.test"));
-    harness.app().mainWindow()->resize(1280, 800);
-    harness.selectRow(0);
-    QVERIFY(harness.waitForAnalysisEnd());
+    QVERIFY(harness.showFixtureReport());
     platform::TableView *report = harness.form().advicesTable;
-    int row = 0;
-    while (row < report->numberOfRows() &&
-           AdvicesManager::shared().entries().at(row).toObject().value("type") != "pagespeed_insights")
-        ++row;
-    QVERIFY(row < report->numberOfRows());
+    const int row = harness.scrollReportTo(QStringLiteral("pagespeed_insights"), 0);
+    QVERIFY(row >= 0);
     QCOMPARE(report->rectOfRow(row).height(), 800); // counts 8 and 7
-    report->verticalScrollBar()->setValue(report->rectOfRow(row).top());
     AdvicesPageSpeedCell *cell = nullptr;
     QTRY_VERIFY((cell = qobject_cast<AdvicesPageSpeedCell *>(report->viewAtColumn(1, row))) != nullptr);
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 15);
     QVERIFY(!cell->mobilePreview->image().isNull());
     QVERIFY(!cell->desktopPreview->image().isNull());
-    QTest::qWait(700); // the header's score bar animation
-    QVERIFY(QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS)));
-    QVERIFY(harness.app().mainWindow()->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed.png")));
+    QVERIFY(AppHarness::saveScreenshot(harness.app().mainWindow(), QStringLiteral("pagespeed")));
     cell->tabSelectDesktop->click();
     QTRY_VERIFY(cell->desktopInsightsTable->isVisible());
     QTest::qWait(50); // the shown page's layout
-    QVERIFY(cell->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed_desktop.png")));
+    QVERIFY(AppHarness::saveScreenshot(cell, QStringLiteral("pagespeed_desktop")));
     cell->tabSelectMobile->click();
 
     // The first rule of "Should Fix" has URL blocks.
@@ -456,7 +441,7 @@ void TestPageSpeedCell::fixtureReportInMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(sheet));
     auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("• Remove render-blocking JavaScript:\nhttps://")));
-    QVERIFY(sheet->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/pagespeed_details.png")));
+    QVERIFY(AppHarness::saveScreenshot(sheet, QStringLiteral("pagespeed_details")));
     sheet->findChild<QAbstractButton *>(QStringLiteral("closeButton"))->click();
     QVERIFY(!platform::isSheetShown(sheet));
     QVERIFY(sheet->isHidden());

@@ -12,8 +12,6 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -269,21 +267,12 @@ void TstReportHeader::failureSteps()
 void TstReportHeader::fixtureReport()
 {
     AppHarness harness;
-    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    harness.service().answerAll(200, file.readAll());
-    harness.addSite(QStringLiteral("vantrel-demo.test"));
-    harness.addSite(QStringLiteral("blog.example.test"));
-    harness.addSite(QStringLiteral("shop.example.test"));
-    harness.app().mainWindow()->resize(1320, 900);
-    harness.selectRow(2);
-    QVERIFY(harness.waitForAnalysisEnd());
+    QVERIFY(harness.showFixtureReport(QSize(1320, 900),
+                                      {QStringLiteral("blog.example.test"), QStringLiteral("shop.example.test")}));
     QTRY_VERIFY(!harness.form().reportSiteThumbnail->image().isNull());
     QVERIFY(harness.form().noDataBox->isHidden());
     QVERIFY(harness.form().advicesTable->numberOfRows() > 10);
-    QTest::qWait(700); // the score bar's fill animation
-    QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS));
-    QVERIFY(harness.app().mainWindow()->grab().save(QStringLiteral(VANTREL_SCREENSHOTS "/main_window_report.png")));
+    QVERIFY(AppHarness::saveScreenshot(harness.app().mainWindow(), QStringLiteral("main_window_report")));
 }
 
 QTEST_MAIN(TstReportHeader)

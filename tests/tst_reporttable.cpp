@@ -20,7 +20,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 

@@ -8,11 +8,15 @@
 #include "sites/HostsManager.h"
 #include "platform/ManagedObject.h"
 #include "sites/ServiceEndpoint.h"
+#include "support/ReportTableFixture.h"
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -93,6 +97,46 @@ bool AppHarness::waitForAnalysisEnd(int count, int timeoutMs)
     // Steps the parser queued run after the last one of the road.
     QTest::qWait(150);
     return ended;
+}
+
+bool AppHarness::showFixtureReport(const QSize &windowSize, const QStringList &otherSites)
+{
+    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    m_service.answerAll(200, file.readAll());
+    const QString site = QStringLiteral("vantrel-demo.test");
+    addSite(site);
+    for (const QString &domain : otherSites)
+        addSite(domain);
+    m_app->mainWindow()->resize(windowSize);
+    selectRow(HostsManager::shared().getEntryByName(site));
+    if (!waitForAnalysisEnd())
+        return false;
+    QTest::qWait(700); // the score bar's fill animation
+    return true;
+}
+
+int AppHarness::scrollReportTo(const QString &type, int rowsAbove)
+{
+    const int row = rowOfType(type);
+    if (row < rowsAbove)
+        return -1;
+    platform::TableView *report = form().advicesTable;
+    report->verticalScrollBar()->setValue(report->rectOfRow(row - rowsAbove).top());
+    if (!QTest::qWaitFor([&] { return report->viewAtColumn(ReportTableFixture::contentColumn, row) != nullptr; }))
+        return -1;
+    // Scroll areas in the cells show or hide their bars through queued calls.
+    QCoreApplication::processEvents();
+    return row;
+}
+
+bool AppHarness::saveScreenshot(QWidget *widget, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(VANTREL_SCREENSHOTS));
+    const QString path = QStringLiteral(VANTREL_SCREENSHOTS "/") + name + QStringLiteral(".png");
+    qInfo("picture: %s", qPrintable(path));
+    return widget->grab().save(path);
 }
 
 QMessageBox *AppHarness::visibleMessageBox()

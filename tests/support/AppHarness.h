@@ -3,6 +3,7 @@
 #include "support/FakeService.h"
 #include "support/TestEnvironment.h"
 
+#include <QSize>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 class MainInterface;
 class HostsController;
 class QMessageBox;
+class QWidget;
 namespace Ui {
 class MainWindowForm;
 }
@@ -42,6 +44,19 @@ public:
     // Waits until the analysis road has run to its end ("das ende!!!") as
     // often as given, and the queue has nothing left visible to do.
     bool waitForAnalysisEnd(int count = 1, int timeoutMs = 10000);
+
+    // The sample report (fixtures/report_full.json) as the service's answer,
+    // shown for "vantrel-demo.test" (listed among otherSites, if any) in the
+    // main window of that size, once the analysis has run and the score
+    // bar has filled.
+    bool showFixtureReport(const QSize &windowSize = QSize(1280, 800), const QStringList &otherSites = {});
+    // Scrolls the report so that its first row of that advice type shows
+    // with rowsAbove rows above it at the top (one: its section heading),
+    // and waits for the row's content view. The row, or -1 when there is
+    // none or it never got a view.
+    int scrollReportTo(const QString &type, int rowsAbove = 1);
+    // Saves a grab of the widget as VANTREL_SCREENSHOTS/<name>.png.
+    static bool saveScreenshot(QWidget *widget, const QString &name);
 
     // The alert or question shown on top (a QMessageBox), if any.
     static QMessageBox *visibleMessageBox();

@@ -65,6 +65,15 @@ QJsonArray jsonArray(const QByteArray &json)
     return document.array();
 }
 
+QJsonObject jsonObject(const QByteArray &json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        qFatal("bad JSON object in a test: %s", qPrintable(error.errorString()));
+    return document.object();
+}
+
 QJsonArray fixtureAdvices(const QString &fileName)
 {
     QFile file(QStringLiteral(VANTREL_FIXTURES "/") + fileName);
@@ -72,6 +81,16 @@ QJsonArray fixtureAdvices(const QString &fileName)
         qFatal("missing fixture %s", qPrintable(fileName));
     const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
     return report.value(QLatin1String("data")).toObject().value(QLatin1String("advices")).toArray();
+}
+
+int rowOfType(const QString &type)
+{
+    const QJsonArray &entries = AdvicesManager::shared().entries();
+    for (int row = 0; row < entries.size(); ++row) {
+        if (entries.at(row).toObject().value(QLatin1String("type")).toString() == type)
+            return row;
+    }
+    return -1;
 }
 
 void turnWheel(QWidget *target)

@@ -4,6 +4,7 @@
 #include "report/AdvicesTableview.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QStringList>
 
 namespace platform {
@@ -37,8 +38,14 @@ const QStringList &oneLineAdviceTypes();
 
 // The elements of a JSON array written in the test.
 QJsonArray jsonArray(const QByteArray &json);
+// A JSON object written in the test.
+QJsonObject jsonObject(const QByteArray &json);
 // The "advices" of a report document in the fixtures folder.
 QJsonArray fixtureAdvices(const QString &fileName);
+
+// The first row of that advice type in the report shown (the entries of
+// AdvicesManager), or -1 when there is none.
+int rowOfType(const QString &type);
 
 // Turns the mouse wheel one notch down over the middle of target, as the
 // window system would (so an ignored wheel travels on to the parents).
