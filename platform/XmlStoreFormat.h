@@ -46,6 +46,8 @@ QByteArray write(const ManagedObjectModel &model, const std::vector<const Manage
 GatheredBytes writePieces(const ManagedObjectModel &model, const std::vector<const ManagedObject *> &objects);
 
 // The records of the file, or nothing with `error` set when it cannot be read.
+// Texts in the layout write() produces are checked but not decoded: the
+// records share `bytes` and decode a text when it is first read.
 std::optional<std::vector<ManagedObject>> read(const ManagedObjectModel &model, const QByteArray &bytes,
                                                QString *error);
 
