@@ -34,11 +34,4 @@ const QString &StoredText::text() const
     return m_text;
 }
 
-bool operator==(const StoredText &a, const StoredText &b)
-{
-    if (a.m_hasUtf8 && b.m_hasUtf8)
-        return a.utf8() == b.utf8();
-    return a.text() == b.text();
-}
-
 } // namespace platform

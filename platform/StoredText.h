@@ -37,9 +37,6 @@ public:
     // About how many bytes the text takes in the file (UTF-16 code units for a set text).
     qsizetype utf8SizeHint() const { return m_hasUtf8 ? m_size : m_text.size(); }
 
-    friend bool operator==(const StoredText &a, const StoredText &b);
-    friend bool operator!=(const StoredText &a, const StoredText &b) { return !(a == b); }
-
 private:
     QByteArray m_source;
     qsizetype m_offset = 0;
