@@ -24,7 +24,7 @@ void syncFolder(const QString &folderPath)
 // success before the bytes are written, so a short write (a full disk, a
 // file size limit) would slip through and a truncated file replace the good
 // one. The file is therefore unbuffered and every byte is accounted for.
-bool writeFully(QSaveFile &file, const QByteArray &bytes)
+bool writeFully(QSaveFile &file, QByteArrayView bytes)
 {
     qint64 written = 0;
     while (written < bytes.size()) {
@@ -36,9 +36,23 @@ bool writeFully(QSaveFile &file, const QByteArray &bytes)
     return true;
 }
 
+bool writeFully(QSaveFile &file, const QList<QByteArrayView> &pieces)
+{
+    for (const QByteArrayView piece : pieces) {
+        if (!writeFully(file, piece))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return writeFileAtomically(path, QList<QByteArrayView>{bytes}, error);
+}
+
+bool writeFileAtomically(const QString &path, const QList<QByteArrayView> &pieces, QString *error)
 {
     QSaveFile file(path);
     const auto fail = [&] {
@@ -48,7 +62,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     };
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
-    if (!writeFully(file, bytes)) {
+    if (!writeFully(file, pieces)) {
         fail();
         file.cancelWriting();
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -11,5 +13,7 @@ namespace platform {
 // limit, no permission) the previous file stays as it was and `error` says
 // why.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The same for bytes given in pieces, written one after the other.
+bool writeFileAtomically(const QString &path, const QList<QByteArrayView> &pieces, QString *error = nullptr);
 
 } // namespace platform

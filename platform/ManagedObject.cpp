@@ -14,6 +14,14 @@ std::optional<QString> ManagedObject::value(const QString &attribute) const
     const auto it = m_values.constFind(attribute);
     if (it == m_values.constEnd())
         return std::nullopt;
+    return it->text();
+}
+
+std::optional<StoredText> ManagedObject::storedValue(const QString &attribute) const
+{
+    const auto it = m_values.constFind(attribute);
+    if (it == m_values.constEnd())
+        return std::nullopt;
     return *it;
 }
 
@@ -25,7 +33,7 @@ void ManagedObject::setValue(const QString &attribute, const std::optional<QStri
         setPrimitiveValue(attribute, value);
 }
 
-void ManagedObject::setPrimitiveValue(const QString &attribute, const std::optional<QString> &value)
+void ManagedObject::setPrimitiveValue(const QString &attribute, const std::optional<StoredText> &value)
 {
     if (value)
         m_values.insert(attribute, *value);

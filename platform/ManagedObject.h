@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StoredText.h"
+
 #include <QMap>
 #include <QString>
 #include <optional>
@@ -15,7 +17,7 @@ class ManagedObjectContext;
 class ManagedObject
 {
 public:
-    using Values = QMap<QString, QString>;
+    using Values = QMap<QString, StoredText>;
 
     explicit ManagedObject(const QString &entityName, const Values &values = {});
 
@@ -29,12 +31,15 @@ public:
     // owning context, which marks itself changed and records the change for undo.
     void setValue(const QString &attribute, const std::optional<QString> &value);
 
+    // The attribute as kept, without decoding it; nothing when it is absent.
+    std::optional<StoredText> storedValue(const QString &attribute) const;
+
     ManagedObjectContext *managedObjectContext() const { return m_context; }
     bool isDeleted() const { return m_deleted; }
 
 private:
     friend class ManagedObjectContext;
-    void setPrimitiveValue(const QString &attribute, const std::optional<QString> &value);
+    void setPrimitiveValue(const QString &attribute, const std::optional<StoredText> &value);
 
     QString m_entityName;
     Values m_values;

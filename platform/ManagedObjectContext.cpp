@@ -106,13 +106,15 @@ void ManagedObjectContext::changeValue(ManagedObject *object, const QString &att
                  qPrintable(attribute));
         return;
     }
-    const std::optional<QString> old = object->value(attribute);
-    auto apply = [this, object, attribute](const std::optional<QString> &v) {
+    // Kept as stored, so that an undo puts back the very bytes read from the file.
+    const std::optional<StoredText> old = object->storedValue(attribute);
+    const std::optional<StoredText> now = value ? std::optional<StoredText>(*value) : std::nullopt;
+    auto apply = [this, object, attribute](const std::optional<StoredText> &v) {
         object->setPrimitiveValue(attribute, v);
         ++m_attributeGenerations[attribute];
         m_hasChanges = true;
     };
-    record(new ChangeCommand([apply, value] { apply(value); }, [apply, old] { apply(old); }));
+    record(new ChangeCommand([apply, now] { apply(now); }, [apply, old] { apply(old); }));
 }
 
 void ManagedObjectContext::setDeleted(ManagedObject *object, bool deleted)

@@ -64,7 +64,8 @@ bool PersistentStoreCoordinator::writeFile(const QString &filePath,
                                            const std::vector<const ManagedObject *> &objects,
                                            QString *error) const
 {
-    return writeFileAtomically(filePath, XmlStoreFormat::write(m_model, objects), error);
+    const GatheredBytes bytes = XmlStoreFormat::writePieces(m_model, objects);
+    return writeFileAtomically(filePath, bytes.pieces(), error);
 }
 
 } // namespace platform

@@ -91,16 +91,35 @@ std::optional<QString> decodeText(const QString &encoding, const QString &text)
     return fromUtf16LittleEndian(*decoded);
 }
 
+// Where "]]>" first occurs in `bytes` from `from` on, or -1. Looks for "]"
+// with memchr, much faster than a search for the three bytes.
+qsizetype findSectionEnd(QByteArrayView bytes, qsizetype from)
+{
+    const char *begin = bytes.data();
+    const char *end = begin + bytes.size();
+    for (const char *at = begin + from; at < end;) {
+        at = static_cast<const char *>(std::memchr(at, ']', size_t(end - at)));
+        if (!at)
+            break;
+        if (end - at >= 3 && at[1] == ']' && at[2] == '>')
+            return at - begin;
+        ++at;
+    }
+    return -1;
+}
+
 // ---- Writing ----------------------------------------------------------------
 
 // Appends to one buffer as it goes: the texts are encoded straight into it,
-// with no copy of the whole document in between.
+// with no copy of the whole document in between. Long texts kept as read from
+// the file are not copied at all but written from where they are.
 class Writer
 {
 public:
-    explicit Writer(qsizetype expectedSize) { m_bytes.reserve(expectedSize); }
+    explicit Writer(qsizetype expectedSize) { m_out.reserve(expectedSize); }
 
-    void raw(const char *text) { m_bytes.append(text); }
+    void raw(const char *text) { m_out.append(QByteArrayView(text)); }
+    void raw(QByteArrayView bytes) { m_out.append(bytes); }
 
     // A text in an attribute value: everything that could end or open markup is escaped.
     void escaped(const QString &text)
@@ -134,6 +153,23 @@ public:
         raw("]]>");
     }
 
+    // The same for UTF-8 that CDATA carries as it is, as read from a file.
+    void cdata(QByteArrayView bytes, bool mayHoldSectionEnd)
+    {
+        raw("<![CDATA[");
+        for (qsizetype from = 0;;) {
+            const qsizetype at = mayHoldSectionEnd ? findSectionEnd(bytes, from) : -1;
+            if (at < 0) {
+                m_out.appendShared(bytes.sliced(from));
+                break;
+            }
+            m_out.appendShared(bytes.sliced(from, at + 2 - from));
+            raw("]]><![CDATA[");
+            from = at + 2;
+        }
+        raw("]]>");
+    }
+
     // Where "]]>" first occurs from `from` on, or -1. Looks for "]" first,
     // which Qt finds quickly.
     static qsizetype sectionEnd(QStringView text, qsizetype from)
@@ -147,34 +183,45 @@ public:
 
     void utf8(QStringView text)
     {
-        const qsizetype start = m_bytes.size();
-        m_bytes.resize(start + m_encoder.requiredSpace(text.size()));
-        char *end = m_encoder.appendToBuffer(m_bytes.data() + start, text);
-        m_bytes.truncate(end - m_bytes.constData());
+        QByteArray &buffer = m_out.buffer();
+        const qsizetype start = buffer.size();
+        buffer.resize(start + m_encoder.requiredSpace(text.size()));
+        char *end = m_encoder.appendToBuffer(buffer.data() + start, text);
+        buffer.truncate(end - buffer.constData());
     }
 
-    QByteArray take() { return std::move(m_bytes); }
+    GatheredBytes take() { return std::move(m_out); }
 
 private:
-    QByteArray m_bytes;
+    GatheredBytes m_out;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
-void writeAttribute(Writer &xml, const QString &name, const QString &text)
+// The attribute's text after its name: as CDATA, or as base64 when XML cannot
+// carry it. Bytes read from the file go back byte for byte.
+void writeText(Writer &xml, const StoredText &value)
 {
-    xml.raw("    <attribute name=\"");
-    xml.escaped(name);
-    if (text.isEmpty()) {
+    if (value.isEmpty()) {
         xml.raw("\">");
-    } else if (canStoreAsText(text)) {
+    } else if (value.hasUtf8()) {
         xml.raw("\">");
-        xml.cdata(text);
+        xml.cdata(value.utf8(), value.mayHoldSectionEnd());
+    } else if (canStoreAsText(value.text())) {
+        xml.raw("\">");
+        xml.cdata(value.text());
     } else {
         xml.raw("\" encoding=\"");
         xml.escaped(base64Encoding);
         xml.raw("\">");
-        xml.utf8(QString::fromLatin1(toUtf16LittleEndian(text).toBase64()));
+        xml.utf8(QString::fromLatin1(toUtf16LittleEndian(value.text()).toBase64()));
     }
+}
+
+void writeAttribute(Writer &xml, const QString &name, const StoredText &value)
+{
+    xml.raw("    <attribute name=\"");
+    xml.escaped(name);
+    writeText(xml, value);
     xml.raw("</attribute>\n");
 }
 
@@ -183,8 +230,10 @@ qsizetype expectedSize(const std::vector<const ManagedObject *> &objects)
     qsizetype size = 256;
     for (const ManagedObject *object : objects) {
         size += 64;
-        for (const QString &value : object->values())
-            size += value.size() + 64;
+        for (const StoredText &value : object->values()) {
+            const bool shared = value.hasUtf8() && value.utf8SizeHint() >= GatheredBytes::shareFrom;
+            size += (shared ? 0 : value.utf8SizeHint()) + 64;
+        }
     }
     return size;
 }
@@ -209,14 +258,21 @@ public:
 
     bool addAttribute(const QString &name, const QString &encoding, const QString &text)
     {
-        if (!m_model.hasAttribute(m_entity, name))
-            return fail(QStringLiteral("Unexpected attribute \"%1\" of entity \"%2\"").arg(name, m_entity));
-        if (m_values.contains(name))
-            return fail(QStringLiteral("Attribute \"%1\" appears twice").arg(name));
+        if (!checkAttribute(name))
+            return false;
         const std::optional<QString> value = decodeText(encoding, text);
         if (!value)
             return fail(QStringLiteral("Attribute \"%1\" is not valid %2").arg(name, encoding));
         m_values.insert(name, *value);
+        return true;
+    }
+
+    // A text that is kept as it was read.
+    bool addAttribute(const QString &name, const StoredText &text)
+    {
+        if (!checkAttribute(name))
+            return false;
+        m_values.insert(name, text);
         return true;
     }
 
@@ -235,6 +291,15 @@ public:
     std::vector<ManagedObject> takeObjects() { return std::move(m_objects); }
 
 private:
+    bool checkAttribute(const QString &name)
+    {
+        if (!m_model.hasAttribute(m_entity, name))
+            return fail(QStringLiteral("Unexpected attribute \"%1\" of entity \"%2\"").arg(name, m_entity));
+        if (m_values.contains(name))
+            return fail(QStringLiteral("Attribute \"%1\" appears twice").arg(name));
+        return true;
+    }
+
     bool fail(const QString &error)
     {
         m_error = error;
@@ -248,14 +313,60 @@ private:
     QString m_error;
 };
 
+// The pieces of one attribute's text in the file: most often one CDATA
+// section, which the value keeps as a slice of the file's bytes.
+class TextPieces
+{
+public:
+    explicit TextPieces(const QByteArray &source) : m_source(source) {}
+
+    void add(qsizetype offset, qsizetype size)
+    {
+        if (m_count == 0) {
+            m_offset = offset;
+            m_size = size;
+        } else {
+            if (m_count == 1)
+                m_joined = m_source.sliced(m_offset, m_size);
+            m_joined.append(m_source.constData() + offset, size);
+        }
+        ++m_count;
+    }
+
+    QByteArrayView bytes() const
+    {
+        return m_count > 1 ? QByteArrayView(m_joined) : QByteArrayView(m_source).sliced(m_offset, m_size);
+    }
+
+    // Joined pieces may hold "]]>", which is what split them.
+    StoredText stored() const
+    {
+        if (m_count == 0)
+            return StoredText(QString(QLatin1String("")));
+        if (m_count == 1)
+            return StoredText::fromUtf8(m_source, m_offset, m_size, false);
+        return StoredText::fromUtf8(m_joined, 0, m_joined.size(), true);
+    }
+
+private:
+    const QByteArray &m_source;
+    qsizetype m_offset = 0;
+    qsizetype m_size = 0;
+    int m_count = 0;
+    QByteArray m_joined;
+};
+
 // Reads exactly the layout that write() produces, much faster than a general
 // XML reader can, as it never looks at a text byte by byte more than once.
+// Texts are only checked, not decoded: the records keep slices of `bytes`.
 // Anything else in the file, even valid XML that means the same, makes it give
 // up, and the general reader takes over.
 class LayoutReader
 {
 public:
-    LayoutReader(QByteArrayView bytes, RecordCollector &records) : m_bytes(bytes), m_records(records) {}
+    LayoutReader(const QByteArray &bytes, RecordCollector &records) : m_source(bytes), m_bytes(bytes), m_records(records)
+    {
+    }
 
     bool read()
     {
@@ -296,7 +407,7 @@ private:
     bool readAttribute()
     {
         QString name, encoding;
-        QString text(QLatin1String(""));
+        TextPieces text(m_source);
         if (!literal("<attribute name=\"") || !value(name) || !literal("\""))
             return false;
         if (literal(" encoding=\"") && (!value(encoding) || !literal("\"")))
@@ -307,7 +418,9 @@ private:
             if (!(literal("<![CDATA[") ? cdata(text) : plainText(text)))
                 return false;
         }
-        return m_records.addAttribute(name, encoding, text);
+        if (!encoding.isEmpty())
+            return m_records.addAttribute(name, encoding, QString::fromUtf8(text.bytes()));
+        return m_records.addAttribute(name, text.stored());
     }
 
     bool literal(const char *text)
@@ -340,35 +453,16 @@ private:
         return appendText(bytes, out);
     }
 
-    bool cdata(QString &out)
+    bool cdata(TextPieces &text)
     {
-        const qsizetype end = sectionEnd();
+        const qsizetype end = findSectionEnd(m_bytes, m_at);
         if (end < 0)
             return false;
-        const QByteArrayView bytes = m_bytes.sliced(m_at, end - m_at);
-        m_at = end + 3;
-        return appendText(bytes, out);
-    }
-
-    // Where the CDATA section that starts here ends ("]]>"), or -1. Looks for
-    // "]" with memchr, much faster than a search for the three bytes.
-    qsizetype sectionEnd() const
-    {
-        const char *begin = m_bytes.data();
-        const char *end = begin + m_bytes.size();
-        for (const char *at = begin + m_at; at < end;) {
-            at = static_cast<const char *>(std::memchr(at, ']', size_t(end - at)));
-            if (!at)
-                break;
-            if (end - at >= 3 && at[1] == ']' && at[2] == '>')
-                return at - begin;
-            ++at;
-        }
-        return -1;
+        return addPiece(text, end, 3);
     }
 
     // Text outside CDATA, as the base64 of texts XML cannot carry is written.
-    bool plainText(QString &out)
+    bool plainText(TextPieces &text)
     {
         const qsizetype end = m_bytes.indexOf('<', m_at);
         if (end <= m_at)
@@ -376,8 +470,19 @@ private:
         const QByteArrayView bytes = m_bytes.sliced(m_at, end - m_at);
         if (bytes.contains('&') || bytes.contains(']'))
             return false;
-        m_at = end;
-        return appendText(bytes, out);
+        return addPiece(text, end, 0);
+    }
+
+    // The bytes up to `end` as a piece of the text, when they are plain text;
+    // then steps over them and the `closing` bytes after them.
+    bool addPiece(TextPieces &text, qsizetype end, qsizetype closing)
+    {
+        const QByteArrayView bytes = m_bytes.sliced(m_at, end - m_at);
+        if (!onlyPlainBytes(bytes) || !bytes.isValidUtf8())
+            return false;
+        text.add(m_at, end - m_at);
+        m_at = end + closing;
+        return true;
     }
 
     // Decodes UTF-8 that holds only characters XML carries as they are;
@@ -424,6 +529,7 @@ private:
         return true;
     }
 
+    const QByteArray &m_source;
     QByteArrayView m_bytes;
     RecordCollector &m_records;
     qsizetype m_at = 0;
@@ -485,6 +591,11 @@ void readStore(QXmlStreamReader &xml, RecordCollector &records)
 } // namespace
 
 QByteArray write(const ManagedObjectModel &model, const std::vector<const ManagedObject *> &objects)
+{
+    return writePieces(model, objects).joined();
+}
+
+GatheredBytes writePieces(const ManagedObjectModel &model, const std::vector<const ManagedObject *> &objects)
 {
     Writer xml(expectedSize(objects));
     xml.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<store model=\"");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GatheredBytes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -39,8 +41,13 @@ namespace XmlStoreFormat {
 inline constexpr int version = 2;
 
 QByteArray write(const ManagedObjectModel &model, const std::vector<const ManagedObject *> &objects);
+// The same bytes in pieces, the long texts read from the file among them
+// referred to where they are: the objects must outlive the result.
+GatheredBytes writePieces(const ManagedObjectModel &model, const std::vector<const ManagedObject *> &objects);
 
 // The records of the file, or nothing with `error` set when it cannot be read.
+// Texts in the layout write() produces are checked but not decoded: the
+// records share `bytes` and decode a text when it is first read.
 std::optional<std::vector<ManagedObject>> read(const ManagedObjectModel &model, const QByteArray &bytes,
                                                QString *error);
 

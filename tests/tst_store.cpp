@@ -60,11 +60,16 @@ private slots:
     void failedSaveKeepsPreviousFileAndChanges();
     void undoAndRedoActOnTheStore();
     void changesOfOneTurnUndoTogether();
+    void textsReadFromTheFileSaveUnchanged_data();
+    void textsReadFromTheFileSaveUnchanged();
+    void textChangedAfterLoadIsSaved();
 
 private:
     QString storePath() const { return m_dir->filePath(QStringLiteral("CocoaAppCD.storedata")); }
     // A coordinator on the store file, which must be readable.
     std::unique_ptr<PersistentStoreCoordinator> openStore();
+    // Saves one record per cache, its domain "<n>.example" and key "K".
+    void saveHosts(const QStringList &caches);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppDelegate> m_delegate;
@@ -93,6 +98,20 @@ std::unique_ptr<PersistentStoreCoordinator> TstStore::openStore()
     if (!coordinator->addXmlStore(storePath(), &error))
         qWarning("%s", qPrintable(error));
     return coordinator;
+}
+
+void TstStore::saveHosts(const QStringList &caches)
+{
+    auto coordinator = openStore();
+    ManagedObjectContext context(coordinator.get());
+    for (qsizetype i = 0; i < caches.size(); ++i) {
+        ManagedObject *host = context.insertNewObject(QStringLiteral("Host"));
+        host->setValue(QStringLiteral("domain"), QStringLiteral("%1.example").arg(i));
+        host->setValue(QStringLiteral("key"), QStringLiteral("K"));
+        host->setValue(QStringLiteral("cache"), caches.at(i));
+    }
+    QString error;
+    QVERIFY2(context.save(&error), qPrintable(error));
 }
 
 void TstStore::goldenFileRoundTrips()
@@ -344,6 +363,80 @@ void TstStore::changesOfOneTurnUndoTogether()
     context.undoManager()->undo();
     QCOMPARE(context.count(QStringLiteral("Host")), 0);
     QVERIFY(context.insertNewObject(QStringLiteral("Page")) == nullptr);
+}
+
+// Texts read from the file are kept as its bytes until read: a save of a
+// change elsewhere writes them back exactly, long ones (written from where
+// they are) as well as short ones, and they read as the texts first saved.
+void TstStore::textsReadFromTheFileSaveUnchanged_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("non-ASCII") << QString::fromUtf16(u"café 中文 😀  ");
+    QTest::newRow("section ends") << QStringLiteral("]]>a]]]>b]]>>]]");
+    QTest::newRow("byte order mark first") << QString::fromUtf16(u"﻿{\"a\":1}");
+    QTest::newRow("long") << QStringLiteral("{\"t\":\"%1\"}").arg(QString(100000, QChar(u'é')));
+    QTest::newRow("long with section ends")
+        << QString(5000, QLatin1Char('[')) + QStringLiteral("]]>") + QString(9000, QChar(u'中')) +
+               QStringLiteral("]]>") + QString(5000, QLatin1Char(']'));
+    QTest::newRow("empty") << QString("");
+}
+
+void TstStore::textsReadFromTheFileSaveUnchanged()
+{
+    QFETCH(QString, text);
+    saveHosts({text, QStringLiteral("second")});
+    const QByteArray written = TestEnvironment::readFile(storePath());
+    {
+        auto coordinator = openStore();
+        ManagedObjectContext context(coordinator.get());
+        context.fetch(QStringLiteral("Host")).constLast()->setValue(QStringLiteral("cache"), QStringLiteral("other"));
+        QString error;
+        QVERIFY2(context.save(&error), qPrintable(error));
+    }
+    QByteArray expected = written;
+    expected.replace("<![CDATA[second]]>", "<![CDATA[other]]>");
+    QCOMPARE(TestEnvironment::readFile(storePath()), expected);
+
+    auto coordinator = openStore();
+    QCOMPARE(coordinator->objects().front().value(QStringLiteral("cache")), text);
+    QCOMPARE(coordinator->objects().back().value(QStringLiteral("cache")), QStringLiteral("other"));
+}
+
+// A text read from the file and then changed is saved as changed, also
+// after its first read; an undo brings back the bytes that were read, and a
+// failed save of such texts keeps the file as it was.
+void TstStore::textChangedAfterLoadIsSaved()
+{
+    const QString first = QString(6000, QChar(u'é'));
+    const QString second = QString(7000, QLatin1Char('x'));
+    saveHosts({first, second});
+    const QByteArray written = TestEnvironment::readFile(storePath());
+
+    auto coordinator = openStore();
+    ManagedObjectContext context(coordinator.get());
+    ManagedObject *host = context.fetch(QStringLiteral("Host")).constFirst();
+    QCOMPARE(host->value(QStringLiteral("cache")), first);
+    const QString changed = QStringLiteral("]]> changed 中");
+    host->setValue(QStringLiteral("cache"), changed);
+    QCOMPARE(host->value(QStringLiteral("cache")), changed);
+    context.processPendingChanges();
+    QVERIFY(context.save(nullptr));
+    {
+        auto reopened = openStore();
+        QCOMPARE(reopened->objects().front().value(QStringLiteral("cache")), changed);
+        QCOMPARE(reopened->objects().back().value(QStringLiteral("cache")), second);
+    }
+
+    context.undoManager()->undo();
+    QCOMPARE(host->value(QStringLiteral("cache")), first);
+    const QByteArray changedFile = TestEnvironment::readFile(storePath());
+    {
+        const FileSizeLimit diskFull(changedFile.size() + 1024);
+        QVERIFY(!context.save(nullptr));
+    }
+    QCOMPARE(TestEnvironment::readFile(storePath()), changedFile);
+    QVERIFY(context.save(nullptr));
+    QCOMPARE(TestEnvironment::readFile(storePath()), written);
 }
 
 QTEST_MAIN(TstStore)
