@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 libqt6test6
-          libicu-dev fonts-dejavu-core xvfb xauth x11-utils)
+          libicu-dev libfontconfig-dev fonts-dejavu-core xvfb xauth x11-utils)
 
 install_missing() {
     local missing=()

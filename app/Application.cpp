@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/MainInterface.h"
+#include "platform/FontConfigPreload.h"
 #include "platform/SingleInstance.h"
 #include "ui/MainWindow.h"
 
@@ -41,6 +42,8 @@ protected:
 
 int Application::run(int argc, char *argv[])
 {
+    // Started first: it runs alongside everything up to the first text drawn.
+    platform::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));

@@ -10,7 +10,6 @@
 #include "platform/Sheet.h"
 #include "report/AdvicesPrototypes.h"
 #include "report/AnchorsSheet.h"
-#include "report/HeadingsSheet.h"
 #include "report/AdvicesTableHelper.h"
 #include "report/InsightsDetailsSheet.h"
 #include "sites/HostsController.h"
@@ -59,7 +58,6 @@ void MainInterface::buildWindows()
     m_form->domainsTable->setDataSource(m_hostsTableHelper);
     AdvicesPrototypes::setUpTable(m_form->advicesTable);
     m_form->advicesTable->setDataSource(m_advicesTableHelper);
-    HeadingsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
     AnchorsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
     InsightsDetailsSheet::load(m_mainWindow.get(), *m_advicesTableHelper);
 }

@@ -2,12 +2,12 @@
 
 #include "BuildConfig.h"
 #include "platform/Console.h"
+#include "platform/ExclusiveFileLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -39,7 +39,7 @@ bool SingleInstance::tryBecomePrimary()
 {
     // Two launches at the same moment must not both find no one listening and
     // both take over the socket, so the check and the take-over are one step.
-    QLockFile lock(QDir::tempPath() + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
+    ExclusiveFileLock lock(QDir::tempPath() + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
     if (!lock.tryLock(lockTimeoutMs))
         consoleLog(QStringLiteral("SingleInstance: could not lock ") + lock.fileName());
 

@@ -95,6 +95,10 @@ bool HeadingsSheet::headingTagAscending(const QString &a, const QString &b)
 
 void HeadingsSheet::show(AdvicesTableHelper &helper)
 {
+    // Built on first use: its text view would otherwise be laid out before
+    // the main window's first picture, for a sheet most launches never show.
+    if (!helper.textWindow)
+        build(platform::mainWindow(), helper);
     if (QTextEdit *content = helper.textWindowContent) {
         QPalette palette = content->palette();
         palette.setColor(QPalette::Text, grayTextColor());

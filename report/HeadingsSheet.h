@@ -18,7 +18,8 @@ class HeadingsSheet
     static QDialog *build(QWidget *parent, AdvicesTableHelper &helper);
 
     // Sets the sheet's text from the current advice list and begins the sheet
-    // on the main window; without a main window only the text is set.
+    // on the main window, building the sheet first if it has not been built;
+    // without a main window only the text is set.
     static void show(AdvicesTableHelper &helper);
     // Ends the sheet, which empties its text.
     static void hide(AdvicesTableHelper &helper);

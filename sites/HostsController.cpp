@@ -313,6 +313,7 @@ void HostsController::parseData(const QString &domain, bool update)
             platform::consoleLog(QStringLiteral("no cache, continuing...."));
         } else {
             // Read once: the steps show the report from this reading.
+            AdvicesManager::shared().releaseParsed();
             ParsedAnswer parsed = parseAnswer(*cache);
             if (!parsed.document) {
                 platform::consoleLog(QStringLiteral("Error while reading ") + parsed.error);
@@ -533,7 +534,7 @@ void HostsController::populateParsedContent(const QString &answer, const ParsedA
 
     const QJsonValue advices = fields.value(QStringLiteral("advices"));
     if (advices.isArray()) {
-        AdvicesManager::shared().setEntries(advices.toArray());
+        AdvicesManager::shared().setEntriesFromAnswer(advices.toArray(), answer);
     } else {
         AdvicesManager::shared().setEntries(QJsonArray());
         queueReadError(QStringLiteral("pd3"), QStringLiteral("pd4"));

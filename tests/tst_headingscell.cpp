@@ -277,9 +277,10 @@ void TestHeadingsCell::sheetOnTheMainWindow()
     AdvicesHeadingsCell *cell = nullptr;
     QTRY_VERIFY((cell = qobject_cast<AdvicesHeadingsCell *>(report->viewAtColumn(1, 0))));
     auto *helper = dynamic_cast<AdvicesTableHelper *>(report->dataSource());
-    QVERIFY(helper && helper->textWindow && helper->textWindowContent);
+    QVERIFY(helper);
 
     cell->showHeadersBtn->click();
+    QVERIFY(helper->textWindow && helper->textWindowContent);
     QVERIFY(platform::isSheetShown(helper->textWindow));
     QVERIFY(helper->textWindow->isVisible());
     QCOMPARE(helper->textWindow->parentWidget(), harness.app().mainWindow());

@@ -1,3 +1,4 @@
+#include "platform/ExclusiveFileLock.h"
 #include "platform/JsonReader.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -34,6 +36,7 @@ private slots:
     void urlLoaderAnswers_data();
     void urlLoaderAnswers();
     void urlLoaderTimesOut();
+    void fileLockExcludesUntilReleased();
 };
 
 // Steps queued from the main thread and then from another thread while the
@@ -279,6 +282,25 @@ void TstPlatform::urlLoaderTimesOut()
     const Outcome closed = load(request);
     QVERIFY(!closed.data);
     QVERIFY(closed.error);
+}
+
+// The single-instance check relies on this: while one holder has the lock no
+// one else gets it, and ending it hands it on and tidies the file.
+void TstPlatform::fileLockExcludesUntilReleased()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("launch.lock"));
+    {
+        platform::ExclusiveFileLock first(path);
+        QVERIFY(first.tryLock(0));
+        QVERIFY(QFile::exists(path));
+        platform::ExclusiveFileLock second(path);
+        QVERIFY(!second.tryLock(20));
+    }
+    QVERIFY(!QFile::exists(path));
+
+    platform::ExclusiveFileLock next(path);
+    QVERIFY(next.tryLock(0));
 }
 
 QTEST_MAIN(TstPlatform)

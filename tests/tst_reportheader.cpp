@@ -62,6 +62,7 @@ private slots:
     void thumbnail();
     void failureSteps_data();
     void failureSteps();
+    void releasedEntriesReadAgain();
     void fixtureReport();
 };
 
@@ -260,6 +261,26 @@ void TstReportHeader::failureSteps()
     QCOMPARE(harness.form().reportScoreIndicator->isHidden(), noData);
     const int expectedRows = tail.contains(QStringLiteral("pd3")) ? 0 : 1;
     QCOMPARE(AdvicesManager::shared().entries().size(), expectedRows);
+}
+
+// Reading the next stored report lets go of the parsed entries on screen;
+// whoever asks for them before they are replaced still gets the same list,
+// read again from the answer they came from.
+void TstReportHeader::releasedEntriesReadAgain()
+{
+    AppHarness harness;
+    harness.controller().populateContent(report(QStringLiteral(
+        R"({"advices": [{"type": "meta", "title": "été"}, {"type": "headings", "n": 2.5}]})")));
+    const QJsonArray shown = AdvicesManager::shared().entries();
+    QCOMPARE(shown.size(), 2);
+    AdvicesManager::shared().releaseParsed();
+    QCOMPARE(AdvicesManager::shared().entries(), shown);
+
+    // Entries given without an answer are kept as they are.
+    const QJsonArray given{QJsonObject{{QStringLiteral("type"), QStringLiteral("x")}}};
+    AdvicesManager::shared().setEntries(given);
+    AdvicesManager::shared().releaseParsed();
+    QCOMPARE(AdvicesManager::shared().entries(), given);
 }
 
 // The report kept with the tests exercises every header field and every

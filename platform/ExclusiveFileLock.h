@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// A lock between processes on a file, held until the object ends. The kernel
+// drops it when a holder dies, so a crashed process never leaves it taken.
+// Nothing is written or synced to disk: taking it costs no disk flush.
+class ExclusiveFileLock
+{
+public:
+    explicit ExclusiveFileLock(const QString &path);
+    ~ExclusiveFileLock();
+    ExclusiveFileLock(const ExclusiveFileLock &) = delete;
+    ExclusiveFileLock &operator=(const ExclusiveFileLock &) = delete;
+
+    // Waits up to timeoutMs for the lock; false when it could not be had.
+    bool tryLock(int timeoutMs);
+    QString fileName() const { return m_path; }
+
+private:
+    bool lockOnce();
+    void release();
+
+    QString m_path;
+    int m_fd = -1;
+};
+
+} // namespace platform
