@@ -34,4 +34,11 @@ const QString &StoredText::text() const
     return m_text;
 }
 
+QByteArray StoredText::utf8Text() const
+{
+    if (!m_hasUtf8)
+        return m_text.toUtf8();
+    return QByteArray::fromRawData(m_source.constData() + m_offset, m_size);
+}
+
 } // namespace platform

@@ -27,6 +27,9 @@ public:
     static StoredText fromUtf8(const QByteArray &source, qsizetype offset, qsizetype size, bool mayHoldSectionEnd);
 
     const QString &text() const;
+    // The text as UTF-8. A text read from the file gives the file's own bytes
+    // without copying them, valid only as long as this object is.
+    QByteArray utf8Text() const;
 
     // The bytes as read from the file, when the text came from there.
     bool hasUtf8() const { return m_hasUtf8; }

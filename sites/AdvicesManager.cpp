@@ -7,9 +7,9 @@
 namespace {
 
 // The "advices" array of an answer's "data", as the report parser takes it.
-QJsonArray advicesOfAnswer(const QString &answer)
+QJsonArray advicesOfAnswer(const platform::StoredText &answer)
 {
-    const std::optional<QJsonValue> document = platform::readJsonFragment(answer.toUtf8());
+    const std::optional<QJsonValue> document = platform::readJsonFragment(answer.utf8Text());
     if (!document)
         return {};
     const QJsonValue advices =
@@ -38,20 +38,22 @@ const QJsonArray &AdvicesManager::entries() const
 void AdvicesManager::setEntries(const QJsonArray &entries)
 {
     m_entries = entries;
-    m_answer.clear();
+    m_answer = platform::StoredText();
+    m_fromAnswer = false;
     m_released = false;
 }
 
-void AdvicesManager::setEntriesFromAnswer(const QJsonArray &entries, const QString &answer)
+void AdvicesManager::setEntriesFromAnswer(const QJsonArray &entries, const platform::StoredText &answer)
 {
     m_entries = entries;
     m_answer = answer;
+    m_fromAnswer = true;
     m_released = false;
 }
 
 void AdvicesManager::releaseParsed()
 {
-    if (m_answer.isNull() || m_released)
+    if (!m_fromAnswer || m_released)
         return;
     m_entries = QJsonArray();
     m_released = true;

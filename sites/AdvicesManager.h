@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/StoredText.h"
+
 #include <QJsonArray>
-#include <QString>
 
 // The advice entries of the report on screen, as the answer's "advices" array
 // held them. The report header parser replaces the list; the report table
@@ -13,9 +14,10 @@ class AdvicesManager
 
     const QJsonArray &entries() const;
     void setEntries(const QJsonArray &entries);
-    // Entries read from an answer's data: the answer's text is kept (it is
-    // shared with the stored copy) so the entries can be read from it again.
-    void setEntriesFromAnswer(const QJsonArray &entries, const QString &answer);
+    // Entries read from an answer's data: the answer is kept (as the stored
+    // UTF-8 bytes it shares with the store, when it came from there) so the
+    // entries can be read from it again.
+    void setEntriesFromAnswer(const QJsonArray &entries, const platform::StoredText &answer);
     // Lets go of the parsed entries of entries set from an answer, so that
     // reading the next answer never holds two parsed reports at once. They
     // are read again from the answer when asked for.
@@ -27,6 +29,7 @@ class AdvicesManager
     AdvicesManager &operator=(const AdvicesManager &) = delete;
 
     mutable QJsonArray m_entries;
-    QString m_answer;
+    platform::StoredText m_answer;
+    bool m_fromAnswer = false;
     mutable bool m_released = false;
 };

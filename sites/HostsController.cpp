@@ -308,18 +308,21 @@ void HostsController::parseData(const QString &domain, bool update)
     platform::ManagedObject *site = hosts.getEntry(index);
 
     if (!update) {
-        const std::optional<QString> cache = site ? site->value(QStringLiteral("cache")) : std::nullopt;
+        // Read straight from the stored UTF-8 bytes: the answer is never
+        // turned into UTF-16 on the way.
+        const std::optional<platform::StoredText> cache =
+            site ? site->storedValue(QStringLiteral("cache")) : std::nullopt;
         if (!cache) {
             platform::consoleLog(QStringLiteral("no cache, continuing...."));
         } else {
             // Read once: the steps show the report from this reading.
             AdvicesManager::shared().releaseParsed();
-            ParsedAnswer parsed = parseAnswer(*cache);
+            ParsedAnswer parsed = parseAnswer(cache->utf8Text());
             if (!parsed.document) {
                 platform::consoleLog(QStringLiteral("Error while reading ") + parsed.error);
             } else if (isSuccessfulAnswer(*parsed.document)) {
                 platform::consoleLog(QStringLiteral("LOADING FROM CACHE"));
-                queueStoredAnswerSteps(*cache, std::make_shared<const ParsedAnswer>(std::move(parsed)));
+                queueStoredAnswerSteps(*cache, std::make_shared<ParsedAnswer>(std::move(parsed)));
                 return;
             }
         }
@@ -340,10 +343,13 @@ void HostsController::parseData(const QString &domain, bool update)
     });
 }
 
-void HostsController::queueStoredAnswerSteps(const QString &answer, std::shared_ptr<const ParsedAnswer> parsed)
+void HostsController::queueStoredAnswerSteps(const platform::StoredText &answer, std::shared_ptr<ParsedAnswer> parsed)
 {
+    // The step takes the reading over, so it is let go of as soon as the
+    // report is shown rather than when the queue drops the step.
     queueSteps({{QString(), [this] { completeReceivingStep(); }},
-                {QStringLiteral("started populate data"), [this, answer, parsed] { populateFromCache(answer, *parsed); }},
+                {QStringLiteral("started populate data"),
+                 [this, answer, parsed] { populateFromCache(answer, std::move(*parsed)); }},
                 {QStringLiteral("refresh data 1"), [this] { completeReportSteps(); }},
                 {QString(), [this] { closeProgressWindow(QStringLiteral("near the end")); }},
                 {QStringLiteral("almost there..."), [this] { revealReport(); }},
@@ -405,9 +411,9 @@ void HostsController::completeReceivingStep()
     platform::consoleLog(QStringLiteral("reloaded progress 1"));
 }
 
-void HostsController::populateFromCache(const QString &answer, const ParsedAnswer &parsed)
+void HostsController::populateFromCache(const platform::StoredText &answer, ParsedAnswer parsed)
 {
-    populateParsedContent(answer, parsed);
+    populateParsedContent(answer, std::move(parsed));
 }
 
 void HostsController::storeAndPopulate(const QByteArray &body, int index)
@@ -416,12 +422,15 @@ void HostsController::storeAndPopulate(const QByteArray &body, int index)
     const QString answer = decoder(body);
     if (decoder.hasError())
         return; // not text: nothing is stored and nothing is shown
+    // The body is valid UTF-8, so it is read as it came, less the byte order
+    // mark that the decoding drops too.
+    const QByteArray utf8 = body.startsWith("\xEF\xBB\xBF") ? body.sliced(3) : body;
     // Only an answer that would be reused replaces the stored one: an error
     // answer must not destroy the last good report.
-    const ParsedAnswer parsed = parseAnswer(answer);
+    ParsedAnswer parsed = parseAnswer(utf8);
     if (parsed.document && isSuccessfulAnswer(*parsed.document))
         HostsManager::shared().setCache(index, answer);
-    populateParsedContent(answer, parsed);
+    populateParsedContent(answer, std::move(parsed));
 }
 
 void HostsController::completeReportSteps()
@@ -483,19 +492,29 @@ void HostsController::showReadError()
 
 // ---- The report header ----------------------------------------------------
 
-HostsController::ParsedAnswer HostsController::parseAnswer(const QString &answer)
+HostsController::ParsedAnswer HostsController::parseAnswer(const QByteArray &utf8)
 {
     ParsedAnswer parsed;
-    parsed.document = platform::readJsonFragment(answer.toUtf8(), &parsed.error);
+    parsed.document = platform::readJsonFragment(utf8, &parsed.error);
     return parsed;
 }
 
 void HostsController::populateContent(const QString &answer)
 {
-    populateParsedContent(answer, parseAnswer(answer));
+    populateParsedContent(answer, parseAnswer(answer.toUtf8()));
 }
 
-void HostsController::populateParsedContent(const QString &answer, const ParsedAnswer &parsed)
+void HostsController::populateParsedContent(const platform::StoredText &answer, ParsedAnswer parsed)
+{
+    // The parsed answer is gone by the time the table is built: the table
+    // reads the entries from their compact copy.
+    if (populateReportData(answer, std::move(parsed)) && advicesTable)
+        advicesTable->reloadData();
+}
+
+// Fills the header and the advice entries; true when the report table is to
+// show them.
+bool HostsController::populateReportData(const platform::StoredText &answer, ParsedAnswer parsed)
 {
     const std::optional<QJsonValue> &document = parsed.document;
     // Every unusable answer ends with the no-data box, so that the report of
@@ -503,30 +522,30 @@ void HostsController::populateParsedContent(const QString &answer, const ParsedA
     if (!document) {
         platform::consoleLog(QStringLiteral("Error while reading ") + parsed.error);
         queueStep([this] { showNoData(); });
-        return;
+        return false;
     }
     const QJsonObject report = document->toObject();
     if (!document->isObject() || !report.contains(QStringLiteral("status"))) {
-        platform::consoleLog(QStringLiteral("Unknown server response ") + answer);
+        platform::consoleLog(QStringLiteral("Unknown server response ") + answer.text());
         queueStep([this] { showNoData(); });
-        return;
+        return false;
     }
     if (report.value(QStringLiteral("status")) != QJsonValue(QStringLiteral("SUCCESS"))) {
         const QString printed = platform::printedText(*document);
         platform::consoleLog(printed);
         platform::consoleLog(QStringLiteral("API: ") + printed);
         queueStep([this] { showNoData(); });
-        return;
+        return false;
     }
     if (!report.contains(QStringLiteral("data"))) {
         queueStep([this] { showNoData(); });
-        return;
+        return false;
     }
     const QJsonValue data = report.value(QStringLiteral("data"));
     const bool hasKeys = (data.isObject() && !data.toObject().isEmpty()) || (data.isArray() && !data.toArray().isEmpty());
     if (!hasKeys) {
         queueReadError(QStringLiteral("pd1"), QStringLiteral("pd2"));
-        return;
+        return false;
     }
     // A non-empty array holds none of the keys: only the score image changes.
     const QJsonObject fields = data.toObject();
@@ -539,8 +558,7 @@ void HostsController::populateParsedContent(const QString &answer, const ParsedA
         AdvicesManager::shared().setEntries(QJsonArray());
         queueReadError(QStringLiteral("pd3"), QStringLiteral("pd4"));
     }
-    if (advicesTable)
-        advicesTable->reloadData();
+    return true;
 }
 
 void HostsController::queueReadError(const QString &closeText, const QString &alertText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SerialQueue.h"
+#include "platform/StoredText.h"
 #include "platform/UrlLoader.h"
 
 #include <QJsonValue>
@@ -126,9 +127,10 @@ private:
         std::optional<QJsonValue> document;
         QString error; // why it is not JSON, when it is not
     };
-    static ParsedAnswer parseAnswer(const QString &answer);
-    void populateParsedContent(const QString &answer, const ParsedAnswer &parsed);
-    void populateFromCache(const QString &answer, const ParsedAnswer &parsed);
+    static ParsedAnswer parseAnswer(const QByteArray &utf8);
+    void populateParsedContent(const platform::StoredText &answer, ParsedAnswer parsed);
+    bool populateReportData(const platform::StoredText &answer, ParsedAnswer parsed);
+    void populateFromCache(const platform::StoredText &answer, ParsedAnswer parsed);
     void storeAndPopulate(const QByteArray &body, int index);
     void completeReportSteps();
     void closeProgressWindow(const QString &consoleText);
@@ -139,7 +141,7 @@ private:
     void showHttpError(const platform::UrlResponse &response);
     void showReadError();
 
-    void queueStoredAnswerSteps(const QString &answer, std::shared_ptr<const ParsedAnswer> parsed);
+    void queueStoredAnswerSteps(const platform::StoredText &answer, std::shared_ptr<ParsedAnswer> parsed);
     void handleAnalysisResponse(const std::optional<QByteArray> &data,
                                 const std::optional<platform::UrlResponse> &response,
                                 const std::optional<QString> &error, int index);

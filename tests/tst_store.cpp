@@ -367,7 +367,8 @@ void TstStore::changesOfOneTurnUndoTogether()
 
 // Texts read from the file are kept as its bytes until read: a save of a
 // change elsewhere writes them back exactly, long ones (written from where
-// they are) as well as short ones, and they read as the texts first saved.
+// they are) as well as short ones, and they read as the texts first saved,
+// as UTF-8 as well as text.
 void TstStore::textsReadFromTheFileSaveUnchanged_data()
 {
     QTest::addColumn<QString>("text");
@@ -398,6 +399,8 @@ void TstStore::textsReadFromTheFileSaveUnchanged()
     QCOMPARE(TestEnvironment::readFile(storePath()), expected);
 
     auto coordinator = openStore();
+    // Their UTF-8, read before the text, is the text's own.
+    QCOMPARE(coordinator->objects().front().storedValue(QStringLiteral("cache"))->utf8Text(), text.toUtf8());
     QCOMPARE(coordinator->objects().front().value(QStringLiteral("cache")), text);
     QCOMPARE(coordinator->objects().back().value(QStringLiteral("cache")), QStringLiteral("other"));
 }
