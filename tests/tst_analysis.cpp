@@ -53,6 +53,7 @@ class TstAnalysis : public QObject
 private slots:
     void storedSuccessSendsNothing();
     void freshAnalysisReplacesStoredAnswer();
+    void answerAfterByteOrderMarkIsShownAndStored();
     void unusableStoredAnswerIsRequestedAgain_data();
     void unusableStoredAnswerIsRequestedAgain();
     void errorsShowAlertAndStoreNothing_data();
@@ -103,6 +104,20 @@ void TstAnalysis::freshAnalysisReplacesStoredAnswer()
     QCOMPARE(roadLines(harness.console()),
              (QStringList{"parsing data...", "API CALL", "reloaded progress 1", "started populate data", "refresh data 1",
                           "near the end", "almost there...", "das ende!!!"}));
+}
+
+// The answer is read from the bytes received: a byte order mark in front is
+// no part of the report, which is shown and stored without it.
+void TstAnalysis::answerAfterByteOrderMarkIsShownAndStored()
+{
+    AppHarness harness;
+    harness.service().answerAll(200, "\xEF\xBB\xBF" + Fresh.toUtf8());
+    harness.addSite(QStringLiteral("a.test"), QString());
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), Fresh);
+    QVERIFY(harness.form().noDataBox->isHidden());
+    QVERIFY(!harness.form().reportScoreIndicator->isHidden());
 }
 
 void TstAnalysis::unusableStoredAnswerIsRequestedAgain_data()
