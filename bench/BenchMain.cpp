@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMainWindow>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -109,6 +110,15 @@ void benchReportRedisplay(const QString &root)
     Bench::printFigure(QStringLiteral("report_redisplay"), program, floor, QStringLiteral("ms"));
 }
 
+// The size the application's main window opens at, as "<width>x<height>".
+QString mainWindowSize()
+{
+    QMainWindow window;
+    Ui_MainWindowForm form;
+    form.setupUi(&window);
+    return QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+}
+
 // Each run is a fresh process: the first display after launch, then the
 // peak memory with the report open.
 void benchReportFirstAndMemory(const QString &root)
@@ -125,7 +135,10 @@ void benchReportFirstAndMemory(const QString &root)
             firsts.append(child.at(1).toDouble());
             peaks.append(child.at(3).toDouble());
         }
-        const QList<QByteArray> empty = fields(runChild(executable("vantrel_bench_empty"), {}, dataHome).first);
+        // The floor's window is as large as the application's main window.
+        const QList<QByteArray> empty =
+            fields(runChild(executable("vantrel_bench_empty"), {QStringLiteral("--size"), mainWindowSize()}, dataHome)
+                       .first);
         if (empty.size() == 2)
             emptyPeaks.append(empty.at(1).toDouble());
     }
