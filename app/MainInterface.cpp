@@ -11,7 +11,6 @@
 #include "report/AdvicesPrototypes.h"
 #include "report/AnchorsSheet.h"
 #include "report/AdvicesTableHelper.h"
-#include "report/InsightsDetailsSheet.h"
 #include "sites/HostsController.h"
 #include "sites/HostsTableHelper.h"
 #include "sites/ProgressPanel.h"
@@ -59,7 +58,6 @@ void MainInterface::buildWindows()
     AdvicesPrototypes::setUpTable(m_form->advicesTable);
     m_form->advicesTable->setDataSource(m_advicesTableHelper);
     AnchorsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
-    InsightsDetailsSheet::load(m_mainWindow.get(), *m_advicesTableHelper);
 }
 
 void MainInterface::buildProgressWindow()
