@@ -15,6 +15,7 @@
 #include "sites/HostsTableHelper.h"
 #include "sites/ProgressPanel.h"
 #include "sites/ProgressTableHelper.h"
+#include "ui/HiddenUnderCover.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ void MainInterface::buildWindows()
 {
     m_form->setupUi(m_mainWindow.get());
     m_mainWindow->awakeFromNib();
+    new HiddenUnderCover(m_form->noDataBox, m_form->reportContent);
     m_mainWindow->installEventFilter(this);
     platform::setMainWindow(m_mainWindow.get());
 
