@@ -128,6 +128,10 @@ void MainInterface::connectOutlets()
     h.reportScoreIndicator = f.reportScoreIndicator;
     h.noDataBox = f.noDataBox;
     h.noDomainBox = f.noDomainBox;
+    // Hidden until the list's first count says it is empty, which comes
+    // before the first picture: laying it out for a list that has sites
+    // would only cost launch time.
+    f.noDomainBox->hide();
 
     m_appDelegate->window = m_mainWindow.get();
     m_appDelegate->scoreIndicator = f.reportScoreIndicator;
