@@ -186,9 +186,10 @@ void MainInterface::connectUndo()
 
 void MainInterface::show()
 {
+    // Showing the window loads the domain list, whose data source was set
+    // before it was visible: its first count builds the store as the window
+    // appears. Loading it again here would only build its rows twice.
     m_mainWindow->show();
-    // The domain list's first count builds the store, as the window appears.
-    m_form->domainsTable->reloadData();
     if (QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get())) {
         connect(stack, &QUndoStack::indexChanged, m_form->domainsTable, [this] { m_form->domainsTable->reloadData(); });
     }
