@@ -11,11 +11,11 @@
 #include "report/AdvicesPrototypes.h"
 #include "report/AnchorsSheet.h"
 #include "report/AdvicesTableHelper.h"
-#include "report/InsightsDetailsSheet.h"
 #include "sites/HostsController.h"
 #include "sites/HostsTableHelper.h"
 #include "sites/ProgressPanel.h"
 #include "sites/ProgressTableHelper.h"
+#include "ui/HiddenUnderCover.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -45,6 +45,7 @@ void MainInterface::buildWindows()
 {
     m_form->setupUi(m_mainWindow.get());
     m_mainWindow->awakeFromNib();
+    new HiddenUnderCover(m_form->noDataBox, m_form->reportContent);
     m_mainWindow->installEventFilter(this);
     platform::setMainWindow(m_mainWindow.get());
 
@@ -59,7 +60,6 @@ void MainInterface::buildWindows()
     AdvicesPrototypes::setUpTable(m_form->advicesTable);
     m_form->advicesTable->setDataSource(m_advicesTableHelper);
     AnchorsSheet::build(m_mainWindow.get(), *m_advicesTableHelper);
-    InsightsDetailsSheet::load(m_mainWindow.get(), *m_advicesTableHelper);
 }
 
 void MainInterface::buildProgressWindow()
@@ -128,6 +128,10 @@ void MainInterface::connectOutlets()
     h.reportScoreIndicator = f.reportScoreIndicator;
     h.noDataBox = f.noDataBox;
     h.noDomainBox = f.noDomainBox;
+    // Hidden until the list's first count says it is empty, which comes
+    // before the first picture: laying it out for a list that has sites
+    // would only cost launch time.
+    f.noDomainBox->hide();
 
     m_appDelegate->window = m_mainWindow.get();
     m_appDelegate->scoreIndicator = f.reportScoreIndicator;
@@ -182,9 +186,10 @@ void MainInterface::connectUndo()
 
 void MainInterface::show()
 {
+    // Showing the window loads the domain list, whose data source was set
+    // before it was visible: its first count builds the store as the window
+    // appears. Loading it again here would only build its rows twice.
     m_mainWindow->show();
-    // The domain list's first count builds the store, as the window appears.
-    m_form->domainsTable->reloadData();
     if (QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get())) {
         connect(stack, &QUndoStack::indexChanged, m_form->domainsTable, [this] { m_form->domainsTable->reloadData(); });
     }

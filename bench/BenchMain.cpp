@@ -4,6 +4,7 @@
 //   bench <name> program=<x> floor=<y> ratio=<x/y> unit=<ms|MiB|bytes>
 #include "BenchSupport.h"
 #include "PeakMemory.h"
+#include "PrivateXServer.h"
 #include "ReportDisplay.h"
 #include "ReportGenerator.h"
 #include "ui_MainWindowForm.h"
@@ -51,13 +52,20 @@ QString executable(const char *name)
 }
 
 // Runs a program of the benchmark with its own data folder and gives the
-// first line it prints and the milliseconds until it came.
-std::pair<QByteArray, double> runChild(const QString &program, const QStringList &arguments, const QString &dataHome)
+// first line it prints and the milliseconds until it came. With a display
+// named, the program draws on that X server; otherwise offscreen.
+std::pair<QByteArray, double> runChild(const QString &program, const QStringList &arguments, const QString &dataHome,
+                                       const QString &display = QString())
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display.isEmpty()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    }
     process.setProcessEnvironment(environment);
     process.setStandardErrorFile(QProcess::nullDevice());
     const double start = Bench::nowMs();
@@ -276,6 +284,15 @@ void benchDomainScroll(const QString &root)
 
 // ---- cold start -----------------------------------------------------------
 
+// Launch to first painted window, as on a user's desktop: both programs
+// connect to a real X server (a private Xvfb started for this figure only),
+// so each pays for the display connection, the server-side window, the
+// backing store and its fonts like a real launch does. Qt's offscreen
+// platform skips all of that, which would leave the empty window's time
+// near nothing and the ratio meaningless. The application and the empty
+// window are started alternately, many times, and their medians compared,
+// which evens out a busy machine. Without Xvfb the figure falls back to
+// the offscreen platform and says so.
 void benchColdStart(const QString &root)
 {
     const QString dataHome = root + QStringLiteral("/launch");
@@ -283,9 +300,13 @@ void benchColdStart(const QString &root)
     for (int i = 0; i < 20; ++i)
         sites.append({QStringLiteral("site%1.test").arg(i), QString()});
     Bench::writeStore(dataHome, sites);
+    Bench::PrivateXServer server;
+    if (!server.start())
+        Bench::note(QStringLiteral("cold_start: Xvfb is not available; measuring on the offscreen platform instead"));
+    const QString display = server.display();
     const auto [app, empty] = Bench::alternate(
-        9, [&] { return runChild(executable("vantrel_bench_app"), {}, dataHome).second; },
-        [&] { return runChild(executable("vantrel_bench_empty"), {}, dataHome).second; });
+        21, [&] { return runChild(executable("vantrel_bench_app"), {}, dataHome, display).second; },
+        [&] { return runChild(executable("vantrel_bench_empty"), {}, dataHome, display).second; });
     Bench::printFigure(QStringLiteral("cold_start"), app, empty, QStringLiteral("ms"));
 }
 

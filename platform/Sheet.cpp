@@ -101,6 +101,11 @@ QWidget *mainWindow()
     return window && window->isVisible() ? window : nullptr;
 }
 
+QWidget *sheetParentWindow()
+{
+    return registeredMainWindow();
+}
+
 void setMainWindow(QWidget *window)
 {
     registeredMainWindow() = window;

@@ -20,6 +20,9 @@ bool isSheetShown(const QWidget *sheet);
 // The application's main window, on which the report's detail sheets open:
 // the window registered at start-up while it is shown, otherwise none.
 QWidget *mainWindow();
+// The window registered at start-up, shown or not: the parent of sheets
+// built on first use.
+QWidget *sheetParentWindow();
 void setMainWindow(QWidget *window);
 
 } // namespace platform

@@ -49,6 +49,10 @@ void InsightsDetailsSheet::show(AdvicesTableHelper &helper, const platform::Noti
     const mobileInsightsEntry::Ptr row = value.value<mobileInsightsEntry::Ptr>();
     if (!row)
         return;
+    // Built on first use: most launches never show it, and its form would
+    // otherwise be built before the main window's first picture.
+    if (!helper.insightsDetailsWindow)
+        load(platform::sheetParentWindow(), helper);
     if (QTextEdit *view = helper.insightsDetailsText) {
         view->setPlainText(detailsText(*row));
         QTextCharFormat gray;

@@ -26,7 +26,8 @@ class InsightsDetailsSheet
     static QString detailsText(const mobileInsightsEntry &row);
 
     // The row carried under "user_data" fills the text and the sheet opens
-    // on the main window; other notifications change nothing.
+    // on the main window, the sheet being built first if it has not been;
+    // other notifications change nothing.
     static void show(AdvicesTableHelper &helper, const platform::Notification &notification);
     static void hide(AdvicesTableHelper &helper);
     static void clearText(AdvicesTableHelper &helper);

@@ -257,9 +257,9 @@ void TestInsightTables::detailsText()
 void TestInsightTables::sheetOnTheMainWindow()
 {
     AppHarness harness;
-    auto *sheet = harness.app().mainWindow()->findChild<QDialog *>(QStringLiteral("InsightsDetailsWindow"));
-    QVERIFY(sheet);
-    auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
+    const auto findSheet = [&harness] {
+        return harness.app().mainWindow()->findChild<QDialog *>(QStringLiteral("InsightsDetailsWindow"));
+    };
     auto post = [](const QVariant &userData) {
         QVariantMap info;
         if (userData.isValid())
@@ -267,14 +267,17 @@ void TestInsightTables::sheetOnTheMainWindow()
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("show_details_notification"), {}, info);
     };
 
-    // Notifications without a row change nothing.
+    // Notifications without a row change nothing; the sheet is built on first use.
     post({});
     post(QStringLiteral("not a row"));
     post(QVariant::fromValue(Row()));
-    QVERIFY(!platform::isSheetShown(sheet));
+    QVERIFY(!findSheet());
 
     post(QVariant::fromValue(row("entry", "r", "s", {}, {block("• Remove JavaScript:", "https://a/1.js\nhttps://a/2.js"),
                                                          block("• Optimize CSS:", "https://a/s.css")})));
+    QDialog *sheet = findSheet();
+    QVERIFY(sheet);
+    auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
     QVERIFY(platform::isSheetShown(sheet));
     QVERIFY(sheet->isVisible());
     QCOMPARE(sheet->parentWidget(), harness.app().mainWindow());
@@ -302,12 +305,13 @@ void TestInsightTables::sheetOnTheMainWindow()
 void TestInsightTables::noMainWindowNoSheet()
 {
     AppHarness harness;
-    auto *sheet = harness.app().mainWindow()->findChild<QDialog *>(QStringLiteral("InsightsDetailsWindow"));
-    auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
     harness.app().mainWindow()->hide();
     platform::NotificationCenter::defaultCenter().post(
         QStringLiteral("show_details_notification"), {},
         {{QStringLiteral("user_data"), QVariant::fromValue(row("entry", "r", "s", {}, {block("• b", "u")}))}});
+    auto *sheet = harness.app().mainWindow()->findChild<QDialog *>(QStringLiteral("InsightsDetailsWindow"));
+    QVERIFY(sheet);
+    auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
     QCOMPARE(text->toPlainText(), QStringLiteral("• b\nu\n"));
     QVERIFY(!platform::isSheetShown(sheet));
     QVERIFY(!sheet->isVisible());
