@@ -5,12 +5,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 // Data source and delegate of a table embedded in a report cell that lists
 // checks, one line each: a pass or fail icon and the check's text. The
 // report's data source keeps one per kind of list, shared by every cell of
-// that kind, so the rows stay until the next fill replaces them.
+// that kind, so the rows stay until the next fill replaces them. Every table
+// it serves shows its latest lines: a new list reloads them all.
 class StatusLinesTableHelper : public QObject, public platform::TableDataSource
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ class StatusLinesTableHelper : public QObject, public platform::TableDataSource
     explicit StatusLinesTableHelper(QObject *parent = nullptr);
 
     const QList<entry> &rows() const { return m_rows; }
-    // The lines as given: no header, no sorting.
+    // The lines as given: no header, no sorting. The tables served are reloaded.
     void setValues(const QList<entry> &rows);
 
     int numberOfRows(platform::TableView *table) override;
@@ -40,7 +42,11 @@ class StatusLinesTableHelper : public QObject, public platform::TableDataSource
     void show(platform::TableView *table);
 
   private:
+    // Reloads a table and makes it as tall as its rows.
+    void reload(platform::TableView *table);
+
     QList<entry> m_rows;
+    QList<QPointer<platform::TableView>> m_tables;
     // Loaded once: each loaded copy of an icon is drawn afresh the first time
     // it is painted, which would cost every line of every fill.
     const platform::Image m_passed;

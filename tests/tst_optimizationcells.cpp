@@ -253,14 +253,16 @@ void TestOptimizationCells::absentListKeepsTable()
     QCOMPARE(mobileView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), QStringLiteral("Mobile"));
 }
 
-// One data source per kind serves every cell of that kind: two tip cells show
-// the tips of the last one filled, and a later report without tips still
-// serves the earlier rows. A table still counting an earlier, longer list
-// gets empty cells for rows that are gone, not a crash.
+// One data source per kind serves every cell of that kind: two tip cells (or
+// two mobile cells) both show the lines of the last one filled, and a later
+// report without tips still serves the earlier rows. A row asked for beyond
+// the latest list gets an empty cell, not a crash.
 void TestOptimizationCells::sharedDataSources()
 {
     ReportTableFixture fixture(900, 900);
-    fixture.showEntries(jsonArray("[" + tips(3) + "," + tips(1) + "]"));
+    fixture.showEntries(jsonArray("[" + tips(3) + "," + tips(1) + R"(,
+        {"type": "mobile_optimization", "advice": {"apple_icon": "success"}},
+        {"type": "mobile_optimization", "advice": "none"}])"));
     TableView *first = embeddedTable(fixture.cell(ReportTableFixture::contentColumn, 0));
     TableView *second = embeddedTable(fixture.cell(ReportTableFixture::contentColumn, 1));
     QVERIFY(first && second && first != second);
@@ -268,13 +270,15 @@ void TestOptimizationCells::sharedDataSources()
     QCOMPARE(first->dataSource(), ds);
     QCOMPARE(second->dataSource(), ds);
     QCOMPARE(ds->rows().size(), 1);
-    QCOMPARE(ds->numberOfRows(first), 1);
-    QCOMPARE(first->numberOfRows(), 3); // counted before the second cell refilled the source
+    QCOMPARE(first->numberOfRows(), 1);
+    QTRY_COMPARE(shownLines(first), QStringList{"small_error|Tip 1"});
+    QCOMPARE(first->height(), second->height());
     QWidget *gone = ds->viewFor(first, QStringLiteral("line"), 2);
     QVERIFY(!qobject_cast<StatusLineCellView *>(gone));
     delete gone;
-    first->reloadData();
-    QTRY_COMPARE(shownLines(first), QStringList{"small_error|Tip 1"});
+    TableView *firstMobile = embeddedTable(fixture.cell(ReportTableFixture::contentColumn, 2));
+    QVERIFY(firstMobile);
+    QCOMPARE(firstMobile->numberOfRows(), 0);
 
     fixture.showEntries(jsonArray(R"([{"type": "speed_tips", "title": "Again"}])"));
     QCOMPARE(ds->rows().size(), 1);
