@@ -91,11 +91,7 @@ void AdvicesHeadingsCell::fillHeadingsTable(AdvicesHeadingsTableHelper &ds, cons
         return;
     for (const auto &[tag, count] : *counts)
         ds.setValues(tag, count);
-    if (!cell->headingsTable)
-        return;
-    if (cell->headingsTable->dataSource() != &ds)
-        cell->headingsTable->setDataSource(&ds);
-    cell->headingsTable->reloadData();
+    ds.serve(cell->headingsTable);
 }
 
 std::optional<double> AdvicesHeadingsCell::height(const QJsonObject &, double)

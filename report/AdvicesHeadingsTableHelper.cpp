@@ -26,6 +26,20 @@ void AdvicesHeadingsTableHelper::setValues(const QString &tag, const QString &co
     m_rows.insert(tag, count);
 }
 
+void AdvicesHeadingsTableHelper::serve(platform::TableView *table)
+{
+    m_tables.removeAll(nullptr);
+    if (table && !m_tables.contains(table))
+        m_tables.append(table);
+    if (table && table->dataSource() != this)
+        table->setDataSource(this);
+    for (const QPointer<platform::TableView> &served : std::as_const(m_tables)) {
+        // A table given another data source since is no longer ours to reload.
+        if (served->dataSource() == this)
+            served->reloadData();
+    }
+}
+
 int AdvicesHeadingsTableHelper::numberOfRows(platform::TableView *)
 {
     return 2;

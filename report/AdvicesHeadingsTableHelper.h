@@ -2,8 +2,10 @@
 
 #include "platform/TableView.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 // Data source of the small table in every headings cell: one column per
@@ -23,6 +25,10 @@ class AdvicesHeadingsTableHelper : public QObject, public platform::TableDataSou
     // Adds the tag or replaces its count; no tag is ever removed.
     void setValues(const QString &tag, const QString &count);
 
+    // Makes this the table's data source and reloads it, together with every
+    // other table it serves, so each headings cell shows the latest counts.
+    void serve(platform::TableView *table);
+
     int numberOfRows(platform::TableView *table) override;
     QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
     bool shouldSelectRow(platform::TableView *table, int row) override;
@@ -32,4 +38,5 @@ class AdvicesHeadingsTableHelper : public QObject, public platform::TableDataSou
 
   private:
     QMap<QString, QString> m_rows;
+    QList<QPointer<platform::TableView>> m_tables;
 };

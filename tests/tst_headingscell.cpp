@@ -196,6 +196,8 @@ void TestHeadingsCell::oneDataSourceServesEveryCell()
     // The fills ran in the order the cells were built; the last one decides.
     QCOMPARE(fixture.helper.ds()->rows().value(QStringLiteral("h1")), QStringLiteral("5"));
     QCOMPARE(tableRow(second->headingsTable, 1).mid(0, 2), (QStringList{"5", "3"}));
+    // Both tables show them, the first one too.
+    QCOMPARE(tableRow(first->headingsTable, 1), tableRow(second->headingsTable, 1));
     // No embedded row can be selected.
     QVERIFY(!fixture.helper.ds()->shouldSelectRow(second->headingsTable, 0));
     QVERIFY(!fixture.helper.ds()->shouldSelectRow(second->headingsTable, 1));

@@ -139,6 +139,12 @@ void TestLinksCell::fill_data()
         << QStringList{"External Links : noFollow 0.0%", "External Links : Passing Juice 75.0%",
                        "Internal Links 25.0%"}
         << QList<double>{0, 75, 25} << untouched;
+    QTest::newRow("no links at all: every share 0")
+        << QByteArray(R"({"type": "in_page_links",
+                          "pie_data": {"external_nofollow": 0, "external_dofollow": 0, "internal": 0}})")
+        << QStringList{"External Links : noFollow 0.0%", "External Links : Passing Juice 0.0%",
+                       "Internal Links 0.0%"}
+        << QList<double>{0, 0, 0} << untouched;
     QTest::newRow("no pie_data") << QByteArray(R"({"type": "in_page_links", "advice": "Fine."})") << QStringList{}
                                  << QList<double>{1, 2, 3} << "Fine.";
     QTest::newRow("a share missing")
