@@ -47,13 +47,17 @@ QStringList ruleRows(const QString &prefix, int n)
     return rows;
 }
 
-// type|title|text|icon|number of URL blocks
-QStringList describe(const QList<mobileInsightsEntry::Ptr> &rows)
+// type|title|text|icon|number of URL blocks, each row followed by its URL
+// blocks described the same way, indented
+QStringList describe(const QList<mobileInsightsEntry::Ptr> &rows, const QString &indent = QString())
 {
     QStringList lines;
-    for (const auto &row : rows)
-        lines << QStringList{row->type, row->title, row->text, row->icon, QString::number(row->urlBlocks.size())}
-                     .join(QLatin1Char('|'));
+    for (const auto &row : rows) {
+        lines << indent + QStringList{row->type, row->title, row->text, row->icon,
+                                      QString::number(row->urlBlocks.size())}
+                              .join(QLatin1Char('|'));
+        lines << describe(row->urlBlocks, indent + QStringLiteral("  "));
+    }
     return lines;
 }
 
@@ -214,6 +218,21 @@ void TestPageSpeedCell::insightRows_data()
         << true << QStringList();
     QTest::newRow("details not an object") << QJsonObject{{"speed", 50}, {"details", "none"}} << true
                                            << QStringList{"super_header|Speed|50||0"};
+    const auto speedDetails = [](const QString &group, const QJsonObject &rule) {
+        return QJsonObject{{"details", QJsonObject{{"speed", QJsonObject{{group, QJsonArray{rule}}}}}}};
+    };
+    const QJsonArray twoBlocks{
+        QJsonObject{{"summary", "Scripts:"}, {"urls", QJsonArray{"https://a/1.js", "https://a/2.js"}}},
+        QJsonObject{{"summary", "Styles:"}, {"urls", QJsonArray{"https://a/s.css"}}}};
+    QTest::newRow("URL blocks, one line per URL")
+        << speedDetails("important", {{"name", "Minify"}, {"summary", "Save 3KiB"}, {"url_blocks", twoBlocks}})
+        << true
+        << QStringList{"header|Should Fix||insight_error|0", "entry|Minify|Save 3KiB||2",
+                       "  url_block|• Scripts:|https://a/1.js\nhttps://a/2.js||0",
+                       "  url_block|• Styles:|https://a/s.css||0"};
+    QTest::newRow("url_blocks not a list of objects")
+        << speedDetails("warning", {{"name", "n"}, {"summary", "s"}, {"url_blocks", "none"}}) << true
+        << QStringList{"header|Consider Fixing||insight_warning|0", "entry|n|s||0"};
     QTest::newRow("rule without texts")
         << QJsonObject{{"details", QJsonObject{{"speed", QJsonObject{{"success", QJsonArray{QJsonObject{}}}}}}}}
         << true << QStringList{"header|1 Passed Rules||insight_success|0", "entry||||0"};
