@@ -28,16 +28,8 @@ void AdvicesHeadingsTableHelper::setValues(const QString &tag, const QString &co
 
 void AdvicesHeadingsTableHelper::serve(platform::TableView *table)
 {
-    m_tables.removeAll(nullptr);
-    if (table && !m_tables.contains(table))
-        m_tables.append(table);
-    if (table && table->dataSource() != this)
-        table->setDataSource(this);
-    for (const QPointer<platform::TableView> &served : std::as_const(m_tables)) {
-        // A table given another data source since is no longer ours to reload.
-        if (served->dataSource() == this)
-            served->reloadData();
-    }
+    m_tables.serve(table, this);
+    m_tables.reloadAll(this, [](platform::TableView *served) { served->reloadData(); });
 }
 
 int AdvicesHeadingsTableHelper::numberOfRows(platform::TableView *)

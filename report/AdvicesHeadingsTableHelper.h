@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/TableView.h"
+#include "report/ServedTables.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 // Data source of the small table in every headings cell: one column per
@@ -38,5 +38,5 @@ class AdvicesHeadingsTableHelper : public QObject, public platform::TableDataSou
 
   private:
     QMap<QString, QString> m_rows;
-    QList<QPointer<platform::TableView>> m_tables;
+    ServedTables m_tables;
 };

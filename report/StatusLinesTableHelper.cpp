@@ -27,12 +27,7 @@ StatusLinesTableHelper::StatusLinesTableHelper(QObject *parent)
 void StatusLinesTableHelper::setValues(const QList<entry> &rows)
 {
     m_rows = rows;
-    m_tables.removeAll(nullptr);
-    for (const QPointer<platform::TableView> &table : std::as_const(m_tables)) {
-        // A table given another data source since is no longer ours to reload.
-        if (table->dataSource() == this)
-            reload(table);
-    }
+    m_tables.reloadAll(this, &StatusLinesTableHelper::reload);
 }
 
 int StatusLinesTableHelper::numberOfRows(platform::TableView *)
@@ -74,12 +69,7 @@ void StatusLinesTableHelper::show(platform::TableView *table)
 {
     if (!table)
         return;
-    m_tables.removeAll(nullptr);
-    if (!m_tables.contains(table))
-        m_tables.append(table);
-    // A reused cell's table is already wired; wiring it again would load it twice.
-    if (table->dataSource() != this)
-        table->setDataSource(this);
+    m_tables.serve(table, this);
     reload(table);
 }
 

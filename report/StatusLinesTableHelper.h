@@ -2,10 +2,10 @@
 
 #include "platform/Image.h"
 #include "platform/TableView.h"
+#include "report/ServedTables.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 // Data source and delegate of a table embedded in a report cell that lists
@@ -43,10 +43,10 @@ class StatusLinesTableHelper : public QObject, public platform::TableDataSource
 
   private:
     // Reloads a table and makes it as tall as its rows.
-    void reload(platform::TableView *table);
+    static void reload(platform::TableView *table);
 
     QList<entry> m_rows;
-    QList<QPointer<platform::TableView>> m_tables;
+    ServedTables m_tables;
     // Loaded once: each loaded copy of an icon is drawn afresh the first time
     // it is painted, which would cost every line of every fill.
     const platform::Image m_passed;

@@ -12,11 +12,7 @@ void TextRowsTableHelper::serve(platform::TableView *table)
 {
     if (!table)
         return;
-    m_tables.removeAll(nullptr);
-    if (!m_tables.contains(table))
-        m_tables.append(table);
-    if (table->dataSource() != this)
-        table->setDataSource(this);
+    m_tables.serve(table, this);
     table->reloadData();
 }
 
@@ -24,12 +20,7 @@ void TextRowsTableHelper::setDataRows(const QList<QStringList> &dataRows)
 {
     m_rows = dataRows;
     m_rows.prepend(m_header);
-    m_tables.removeAll(nullptr);
-    for (const QPointer<platform::TableView> &table : std::as_const(m_tables)) {
-        // A table given another data source since is no longer ours to reload.
-        if (table->dataSource() == this)
-            table->reloadData();
-    }
+    m_tables.reloadAll(this, [](platform::TableView *table) { table->reloadData(); });
 }
 
 int TextRowsTableHelper::numberOfRows(platform::TableView *)

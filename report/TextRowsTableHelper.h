@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/TableView.h"
+#include "report/ServedTables.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
 class OneLineCellView;
@@ -52,5 +52,5 @@ class TextRowsTableHelper : public QObject, public platform::TableDataSource
   private:
     const QStringList m_header;
     QList<QStringList> m_rows;
-    QList<QPointer<platform::TableView>> m_tables;
+    ServedTables m_tables;
 };
