@@ -132,14 +132,6 @@ double platformHeight(const QJsonValue &value)
            countTerm(results, QStringLiteral("count_usability_insights"));
 }
 
-// An embedded table shows all its rows; the scroll view around it clips.
-void fitToRows(platform::TableView *table)
-{
-    const int rows = table->numberOfRows();
-    const QRect last = table->rectOfRow(rows - 1);
-    table->setMinimumHeight(rows > 0 ? last.y() + last.height() : 0);
-}
-
 } // namespace
 
 AdvicesPageSpeedCell::AdvicesPageSpeedCell(QWidget *parent)
@@ -228,13 +220,10 @@ void AdvicesPageSpeedCell::fillPlatform(const QJsonValue &platformResults, platf
             preview->setImage(platform::Image::fromData(*bytes));
     }
 
+    // Wired before the rows change, so that the new rows reload this table
+    // together with every other table the shared data source serves.
+    dataSource->serve(table);
     dataSource->setValues(insightRows(platformResults, withUsability));
-    if (!table)
-        return;
-    if (table->dataSource() != dataSource)
-        table->setDataSource(dataSource);
-    table->reloadData();
-    fitToRows(table);
 }
 
 QList<mobileInsightsEntry::Ptr> AdvicesPageSpeedCell::insightRows(const QJsonValue &platformResults,

@@ -66,6 +66,21 @@ void MobileInsightsTableHelper::registerPrototypes(platform::TableView *table)
 void MobileInsightsTableHelper::setValues(const QList<mobileInsightsEntry::Ptr> &rows)
 {
     m_rows = rows;
+    m_tables.reloadAll(this, &MobileInsightsTableHelper::reload);
+}
+
+void MobileInsightsTableHelper::serve(platform::TableView *table)
+{
+    m_tables.serve(table, this);
+}
+
+void MobileInsightsTableHelper::reload(platform::TableView *table)
+{
+    table->reloadData();
+    // An insight table shows all its rows; the scroll view around it clips.
+    const int rows = table->numberOfRows();
+    const QRect last = table->rectOfRow(rows - 1);
+    table->setMinimumHeight(rows > 0 ? last.y() + last.height() : 0);
 }
 
 int MobileInsightsTableHelper::numberOfRows(platform::TableView *)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TableView.h"
+#include "report/ServedTables.h"
 #include "report/mobileInsightsEntry.h"
 
 #include <QList>
@@ -19,7 +20,10 @@ class MobileInsightsTableHelper : public QObject, public platform::TableDataSour
     explicit MobileInsightsTableHelper(QObject *parent = nullptr);
 
     const QList<mobileInsightsEntry::Ptr> &rows() const { return m_rows; }
+    // The tables served are reloaded and sized to show all their rows.
     void setValues(const QList<mobileInsightsEntry::Ptr> &rows);
+    // Wires a cell's insight table to this data source and remembers it.
+    void serve(platform::TableView *table);
 
     int numberOfRows(platform::TableView *table) override;
     QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
@@ -38,5 +42,8 @@ class MobileInsightsTableHelper : public QObject, public platform::TableDataSour
     QWidget *headerView(platform::TableView *table, const mobileInsightsEntry &row);
     QWidget *entryView(platform::TableView *table, const mobileInsightsEntry &row);
 
+    static void reload(platform::TableView *table);
+
     QList<mobileInsightsEntry::Ptr> m_rows;
+    ServedTables m_tables;
 };

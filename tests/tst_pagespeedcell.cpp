@@ -109,6 +109,7 @@ class TestPageSpeedCell : public QObject
     void screenshotBytes();
     void fillShowsBothPlatforms();
     void desktopOnlyKeepsMobileSide();
+    void twoEntriesShowTheLatestRows();
     void screenshotThatDoesNotDecode_data();
     void screenshotThatDoesNotDecode();
     void valueNotAnObject();
@@ -331,6 +332,24 @@ void TestPageSpeedCell::desktopOnlyKeepsMobileSide()
     QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 0);
     QCOMPARE(cell->desktopInsightsTable->numberOfRows(), 3);
+}
+
+// One data source per platform serves every PageSpeed cell: both cells of a
+// report show the rows of the cell filled last, at the height of those rows.
+void TestPageSpeedCell::twoEntriesShowTheLatestRows()
+{
+    ReportTableFixture fixture(1000, 2000);
+    const auto entry = [](int fixes) {
+        return pageSpeedEntry({{"mobile", platformResults(QSize(90, 160), 60,
+                                                           QJsonObject{{"important", rules("f", fixes)}})}});
+    };
+    fixture.showEntries(QJsonArray{entry(4), entry(1)});
+    auto *first = qobject_cast<AdvicesPageSpeedCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
+    auto *second = qobject_cast<AdvicesPageSpeedCell *>(fixture.cell(ReportTableFixture::contentColumn, 1));
+    QVERIFY(first && second && first != second);
+    QCOMPARE(second->mobileInsightsTable->numberOfRows(), 3);
+    QCOMPARE(first->mobileInsightsTable->numberOfRows(), 3);
+    QCOMPARE(first->mobileInsightsTable->minimumHeight(), second->mobileInsightsTable->minimumHeight());
 }
 
 void TestPageSpeedCell::screenshotThatDoesNotDecode_data()
