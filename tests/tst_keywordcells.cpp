@@ -267,6 +267,10 @@ void TestKeywordCells::countOrder_data()
         << matrixEntry({{"a", "\"9223372036854775808\""}, {"b", "\"9223372036854775807\""},
                         {"c", "\"-9223372036854775808\""}})
         << QStringList{"b", "c", "a"};
+    // Whole numbers print as their digits, however many trailing zeros.
+    QTest::newRow("100000 and a million as numbers")
+        << matrixEntry({{"a", "7"}, {"b", "100000"}, {"c", "1000000"}, {"d", "2.5"}})
+        << QStringList{"c", "b", "a", "d"};
     QTest::newRow("true counts as 1, false as 0")
         << matrixEntry({{"a", "false"}, {"b", "true"}, {"c", "2.5"}}) << QStringList{"b", "a", "c"};
 }
