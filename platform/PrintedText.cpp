@@ -4,11 +4,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <cmath>
 
 namespace platform {
 
 static QString printedNumber(double number)
 {
+    // A whole number prints as its digits: the shortest 'g' form would give
+    // 100000 as "1e+05". Up to 2^53 every whole double is exact.
+    if (number == std::trunc(number) && std::fabs(number) <= 9007199254740992.0)
+        return QString::number(qint64(number));
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 

@@ -13,6 +13,43 @@
 #include <QTextEdit>
 #include <cmath>
 
+namespace {
+
+// A keyword longer than this cannot show on the row's line anyway, and one
+// unbroken word of megabytes would hold the window for minutes while the
+// text view lays it out.
+constexpr qsizetype maxKeywordCharacters = 200;
+// The cloud ends with "…" once it holds this much text: more than the row
+// ever shows, still quick to lay out.
+constexpr qsizetype maxCloudCharacters = 20000;
+
+const QChar ellipsis(0x2026);
+
+QString boundedKeyword(const QString &keyword)
+{
+    if (keyword.size() <= maxKeywordCharacters)
+        return keyword;
+    qsizetype kept = maxKeywordCharacters - 1;
+    // Never half a character.
+    if (keyword.at(kept - 1).isHighSurrogate())
+        --kept;
+    return keyword.left(kept) + ellipsis;
+}
+
+QTextCharFormat cloudFormat(int pixelSize)
+{
+    // Sizes are in the same unit as the row heights, so the largest
+    // keyword fits the row as it was meant to.
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    QTextCharFormat format;
+    format.setFont(font);
+    format.setForeground(grayTextColor());
+    return format;
+}
+
+} // namespace
+
 AdvicesKeyCloudCell::AdvicesKeyCloudCell(QWidget *parent)
     : platform::TableCellView(parent), ui(std::make_unique<Ui::AdvicesKeyCloudCell>())
 {
@@ -72,15 +109,16 @@ bool AdvicesKeyCloudCell::writeCloud(QTextDocument *document, const QJsonValue &
     document->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
+    qsizetype written = 0;
     for (auto it = cloud.begin(); it != cloud.end(); ++it) {
-        // Sizes are in the same unit as the row heights, so the largest
-        // keyword fits the row as it was meant to.
-        QFont font = QGuiApplication::font();
-        font.setPixelSize(fontSizeOfGrade(it.value().toObject().value(QLatin1String("grade")).toDouble()));
-        QTextCharFormat format;
-        format.setFont(font);
-        format.setForeground(grayTextColor());
-        cursor.insertText(it.key() + QLatin1Char(' '), format);
+        if (written >= maxCloudCharacters) {
+            cursor.insertText(QString(ellipsis), cloudFormat(fontSizeOfGrade(1)));
+            break;
+        }
+        const QString word = boundedKeyword(it.key()) + QLatin1Char(' ');
+        const double grade = it.value().toObject().value(QLatin1String("grade")).toDouble();
+        cursor.insertText(word, cloudFormat(fontSizeOfGrade(grade)));
+        written += word.size();
     }
     cursor.endEditBlock();
     return true;

@@ -36,7 +36,8 @@ class AdvicesKeyCloudCell : public platform::TableCellView
     // Writes the cloud of the "keywords" value into the document: every
     // keyword and a blank, in grey, sized by its grade. False, and the
     // document untouched, when the value is not an object of keywords that
-    // each have a numeric grade.
+    // each have a numeric grade. Very long keywords, and a cloud of very
+    // many, are cut short with "…".
     static bool writeCloud(QTextDocument *document, const QJsonValue &keywords);
 
   private:

@@ -137,6 +137,27 @@ void TestKeywordCells::cloud_data()
     QTest::newRow("markup stays text")
         << QByteArray(R"({"<b>x</b>": {"grade": 2}})") << QStringList{"<b>x</b> :15"};
     QTest::newRow("empty object empties the view") << QByteArray("{}") << QStringList{};
+
+    // Bounded, so that no keyword and no number of them stalls the window.
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("a very long keyword is cut")
+        << QByteArray(R"({")" + QByteArray(200000, 'w') + R"(": {"grade": 3}})")
+        << QStringList{QString(199, QLatin1Char('w')) + ellipsis + " :18"};
+    QTest::newRow("a cut never halves a character")
+        << QByteArray(R"({")" + QByteArray(198, 'w') + "\\ud83d\\ude00" + QByteArray(10, 'x') +
+                      R"(": {"grade": 2}})")
+        << QStringList{QString(198, QLatin1Char('w')) + ellipsis + " :15"};
+    QByteArrayList many;
+    QString shown;
+    for (int i = 0; i < 4000; ++i) {
+        const QString keyword = QStringLiteral("k%1").arg(i, 4, 10, QLatin1Char('0'));
+        many << "\"" + keyword.toLatin1() + R"(": {"grade": 1})";
+        // Keywords go in until the cloud holds 20,000 characters.
+        if (shown.size() < 20000)
+            shown += keyword + QLatin1Char(' ');
+    }
+    QTest::newRow("a cloud of very many keywords ends in an ellipsis")
+        << "{" + many.join(',') + "}" << QStringList{shown + ellipsis + ":13"};
 }
 
 void TestKeywordCells::cloud()
@@ -267,6 +288,10 @@ void TestKeywordCells::countOrder_data()
         << matrixEntry({{"a", "\"9223372036854775808\""}, {"b", "\"9223372036854775807\""},
                         {"c", "\"-9223372036854775808\""}})
         << QStringList{"b", "c", "a"};
+    // Whole numbers print as their digits, however many trailing zeros.
+    QTest::newRow("100000 and a million as numbers")
+        << matrixEntry({{"a", "7"}, {"b", "100000"}, {"c", "1000000"}, {"d", "2.5"}})
+        << QStringList{"c", "b", "a", "d"};
     QTest::newRow("true counts as 1, false as 0")
         << matrixEntry({{"a", "false"}, {"b", "true"}, {"c", "2.5"}}) << QStringList{"b", "a", "c"};
 }

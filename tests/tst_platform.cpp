@@ -176,6 +176,9 @@ void TstPlatform::printedText_data()
     QTest::newRow("text") << QJsonValue(QStringLiteral("a.test")) << "a.test";
     QTest::newRow("false") << QJsonValue(false) << "0";
     QTest::newRow("large") << QJsonValue(1234567.0) << "1234567";
+    QTest::newRow("whole, trailing zeros") << QJsonValue(100000) << "100000";
+    QTest::newRow("whole, sixteen digits") << QJsonValue(1e15) << "1000000000000000";
+    QTest::newRow("negative whole, trailing zeros") << QJsonValue(-2000000) << "-2000000";
 }
 
 void TstPlatform::printedText()
