@@ -291,8 +291,9 @@ void benchDomainScroll(const QString &root)
 // platform skips all of that, which would leave the empty window's time
 // near nothing and the ratio meaningless. The application and the empty
 // window are started alternately, many times, and their medians compared,
-// which evens out a busy machine. Without Xvfb the figure falls back to
-// the offscreen platform and says so.
+// which evens out a busy machine. The empty window opens at the main
+// window's size, so that both fill a window buffer of the same size.
+// Without Xvfb the figure falls back to the offscreen platform and says so.
 void benchColdStart(const QString &root)
 {
     const QString dataHome = root + QStringLiteral("/launch");
@@ -304,9 +305,10 @@ void benchColdStart(const QString &root)
     if (!server.start())
         Bench::note(QStringLiteral("cold_start: Xvfb is not available; measuring on the offscreen platform instead"));
     const QString display = server.display();
+    const QString size = mainWindowSize();
     const auto [app, empty] = Bench::alternate(
         21, [&] { return runChild(executable("vantrel_bench_app"), {}, dataHome, display).second; },
-        [&] { return runChild(executable("vantrel_bench_empty"), {}, dataHome, display).second; });
+        [&] { return runChild(executable("vantrel_bench_empty"), {QStringLiteral("--size"), size}, dataHome, display).second; });
     Bench::printFigure(QStringLiteral("cold_start"), app, empty, QStringLiteral("ms"));
 }
 
