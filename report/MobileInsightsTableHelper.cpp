@@ -2,6 +2,7 @@
 #include "ui_InsightsHeaderCell.h"
 
 #include "platform/ImageView.h"
+#include "platform/IntegerText.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TableCellView.h"
 #include "report/CellReading.h"
@@ -13,7 +14,6 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPalette>
-#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -30,8 +30,7 @@ const QString entryType = QStringLiteral("entry");
 // int's range count as the nearest int.
 QColor scoreColorOf(const QString &text)
 {
-    static const QRegularExpression whole(QStringLiteral("\\A[+-]?[0-9]+\\z"));
-    if (!whole.match(text).hasMatch())
+    if (!platform::isIntegerText(text))
         return grayTextColor();
     constexpr qlonglong lowest = std::numeric_limits<int>::min();
     constexpr qlonglong highest = std::numeric_limits<int>::max();

@@ -6,6 +6,7 @@
 #include "platform/Console.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
+#include "platform/IntegerText.h"
 #include "platform/JsonReader.h"
 #include "platform/MainThread.h"
 #include "platform/ManagedObject.h"
@@ -62,11 +63,14 @@ void setTextIfString(QLabel *field, const QJsonValue &value)
 // "rank" values are texts of an integer: digits with an optional sign.
 void setIntegerIfIntegerText(QLabel *field, const QJsonValue &value)
 {
-    static const QRegularExpression integerText(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!field || !value.isString() || !integerText.match(value.toString()).hasMatch())
+    if (!field || !value.isString())
+        return;
+    // One final line break is let through, as a "$" anchor would.
+    const QString text = value.toString();
+    if (!platform::isIntegerText(text.endsWith(QLatin1Char('\n')) ? QStringView(text).chopped(1) : QStringView(text)))
         return;
     bool ok = false;
-    const qint64 number = value.toString().toLongLong(&ok, 10);
+    const qint64 number = text.toLongLong(&ok, 10);
     if (ok)
         field->setText(QString::number(number));
 }

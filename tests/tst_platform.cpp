@@ -1,4 +1,5 @@
 #include "platform/ExclusiveFileLock.h"
+#include "platform/IntegerText.h"
 #include "platform/JsonReader.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
@@ -33,6 +34,8 @@ private slots:
     void jsonFragments();
     void printedText_data();
     void printedText();
+    void integerText_data();
+    void integerText();
     void urlLoaderAnswers_data();
     void urlLoaderAnswers();
     void urlLoaderTimesOut();
@@ -216,6 +219,30 @@ Outcome load(const UrlRequest &request)
 }
 
 } // namespace
+
+void TstPlatform::integerText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("integer");
+    QTest::newRow("digits") << "0123" << true;
+    QTest::newRow("signed") << "-7" << true;
+    QTest::newRow("plus") << "+7" << true;
+    QTest::newRow("beyond any integer type") << "123456789012345678901234567890" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("sign alone") << "-" << false;
+    QTest::newRow("two signs") << "+-1" << false;
+    QTest::newRow("fraction") << "87.5" << false;
+    QTest::newRow("spaces") << " 1" << false;
+    QTest::newRow("line break") << "1\n" << false;
+    QTest::newRow("other digits") << QStringLiteral("\u0661") << false;
+}
+
+void TstPlatform::integerText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, integer);
+    QCOMPARE(platform::isIntegerText(text), integer);
+}
 
 void TstPlatform::urlLoaderAnswers_data()
 {
