@@ -84,16 +84,16 @@ AdvicesTableHelper::~AdvicesTableHelper() = default;
 
 int AdvicesTableHelper::numberOfRows(platform::TableView *)
 {
-    return int(AdvicesManager::shared().entries().size());
+    return AdvicesManager::shared().count();
 }
 
 QWidget *AdvicesTableHelper::viewFor(platform::TableView *table, const QString &column, int row)
 {
-    const QJsonArray &entries = AdvicesManager::shared().entries();
+    const AdvicesManager &advices = AdvicesManager::shared();
     // The list may have changed without a reload: such rows stay empty.
-    if (row < 0 || row >= entries.size())
+    if (row < 0 || row >= advices.count())
         return new platform::TableCellView;
-    const QJsonObject entry = entries.at(row).toObject();
+    const QJsonObject entry = advices.entry(row).toObject();
     if (column == titleColumn)
         return titleView(table, entry);
     if (column == contentColumn)
@@ -190,10 +190,10 @@ platform::TableCellView *AdvicesTableHelper::makeView(platform::TableView *table
 double AdvicesTableHelper::heightOfRow(platform::TableView *table, int row)
 {
     const double rowHeight = table->rowHeight();
-    const QJsonArray &entries = AdvicesManager::shared().entries();
-    if (row < 0 || row >= entries.size())
+    const AdvicesManager &advices = AdvicesManager::shared();
+    if (row < 0 || row >= advices.count())
         return rowHeight;
-    const QJsonObject entry = entries.at(row).toObject();
+    const QJsonObject entry = advices.entry(row).toObject();
     const std::optional<QString> type = textOf(entry, QStringLiteral("type"));
     if (!type)
         return rowHeight;

@@ -67,8 +67,9 @@ std::optional<QList<QStringList>> AnchorsSheet::anchorRows(const QJsonValue &anc
 
 void AnchorsSheet::show(AdvicesTableHelper &helper)
 {
-    const std::optional<QJsonObject> entry =
-        cellreading::onlyEntryOfType(AdvicesManager::shared().entries(), QStringLiteral("in_page_links"));
+    const AdvicesManager &advices = AdvicesManager::shared();
+    const std::optional<QJsonObject> entry = cellreading::onlyEntryOfType(
+        advices.count(), [&advices](int index) { return advices.entry(index); }, QStringLiteral("in_page_links"));
     // One links entry with "anchors": its usable rows replace the table's,
     // and the table is shown afresh either way.
     if (entry && entry->contains(QLatin1String("anchors"))) {

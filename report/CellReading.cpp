@@ -101,17 +101,23 @@ void setTitleAndStatus(QLabel *title, platform::ImageView *icon, const QJsonObje
         icon->setImage(statusIcon(entry.value(QLatin1String("status"))));
 }
 
-std::optional<QJsonObject> onlyEntryOfType(const QJsonArray &entries, const QString &type)
+std::optional<QJsonObject> onlyEntryOfType(int count, const EntryAt &entryAt, const QString &type)
 {
     std::optional<QJsonObject> found;
-    for (const QJsonValue &value : entries) {
-        if (!textEquals(value.toObject(), QStringLiteral("type"), type))
+    for (int index = 0; index < count; ++index) {
+        const QJsonObject entry = entryAt(index).toObject();
+        if (!textEquals(entry, QStringLiteral("type"), type))
             continue;
         if (found)
             return std::nullopt;
-        found = value.toObject();
+        found = entry;
     }
     return found;
+}
+
+std::optional<QJsonObject> onlyEntryOfType(const QJsonArray &entries, const QString &type)
+{
+    return onlyEntryOfType(int(entries.size()), [&entries](int index) { return entries.at(index); }, type);
 }
 
 } // namespace cellreading

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QColor;
@@ -58,8 +59,12 @@ void setGrayText(QLabel *label, const std::optional<QString> &text);
 // show them: a missing title or status leaves that outlet as it was.
 void setTitleAndStatus(QLabel *title, platform::ImageView *icon, const QJsonObject &entry);
 
+// Reads the entry at an index of a list of `count` entries.
+using EntryAt = std::function<QJsonValue(int)>;
+
 // The entry of the list whose "type" is that text, when the list holds
 // exactly one such entry; nothing for none or several.
+std::optional<QJsonObject> onlyEntryOfType(int count, const EntryAt &entryAt, const QString &type);
 std::optional<QJsonObject> onlyEntryOfType(const QJsonArray &entries, const QString &type);
 
 } // namespace cellreading

@@ -65,7 +65,12 @@ QDialog *HeadingsSheet::build(QWidget *parent, AdvicesTableHelper &helper)
 
 QString HeadingsSheet::headersText(const QJsonArray &entries)
 {
-    const std::optional<QJsonObject> entry = cellreading::onlyEntryOfType(entries, QStringLiteral("headings"));
+    return headersText(int(entries.size()), [&entries](int index) { return entries.at(index); });
+}
+
+QString HeadingsSheet::headersText(int count, const cellreading::EntryAt &entryAt)
+{
+    const std::optional<QJsonObject> entry = cellreading::onlyEntryOfType(count, entryAt, QStringLiteral("headings"));
     if (!entry || !listsHeadings(*entry))
         return {};
     auto headings = headingTexts(*entry);
@@ -103,7 +108,8 @@ void HeadingsSheet::show(AdvicesTableHelper &helper)
         QPalette palette = content->palette();
         palette.setColor(QPalette::Text, grayTextColor());
         content->setPalette(palette);
-        content->setPlainText(headersText(AdvicesManager::shared().entries()));
+        const AdvicesManager &advices = AdvicesManager::shared();
+        content->setPlainText(headersText(advices.count(), [&advices](int index) { return advices.entry(index); }));
     }
     if (QWidget *window = platform::mainWindow()) {
         QPointer<AdvicesTableHelper> owner(&helper);

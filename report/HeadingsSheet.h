@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/CellReading.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
@@ -27,6 +29,7 @@ class HeadingsSheet
 
     // The sheet's text for an advice list: empty unless it holds exactly one
     // headings entry with headings to list.
+    static QString headersText(int count, const cellreading::EntryAt &entryAt);
     static QString headersText(const QJsonArray &entries);
     static bool isHeadingsEntry(const QJsonValue &entry);
     static bool headingTagAscending(const QString &a, const QString &b);

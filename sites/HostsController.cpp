@@ -499,6 +499,14 @@ void HostsController::showReadError()
 HostsController::ParsedAnswer HostsController::parseAnswer(const QByteArray &utf8)
 {
     ParsedAnswer parsed;
+    parsed.utf8 = utf8;
+    // The advice entries make most of a report: they are kept as bytes
+    // rather than as a parsed tree.
+    if (std::optional<AdvicesManager::SplitAnswer> split = AdvicesManager::readAnswerApart(utf8)) {
+        parsed.document = std::move(split->document);
+        parsed.advices = std::move(split->advices);
+        return parsed;
+    }
     parsed.document = platform::readJsonFragment(utf8, &parsed.error);
     return parsed;
 }
@@ -535,7 +543,10 @@ bool HostsController::populateReportData(const platform::StoredText &answer, Par
         return false;
     }
     if (report.value(QStringLiteral("status")) != QJsonValue(QStringLiteral("SUCCESS"))) {
-        const QString printed = platform::printedText(*document);
+        // Printed whole, advice entries included.
+        const QJsonValue whole =
+            parsed.advices ? platform::readJsonFragment(parsed.utf8).value_or(*document) : *document;
+        const QString printed = platform::printedText(whole);
         platform::consoleLog(printed);
         platform::consoleLog(QStringLiteral("API: ") + printed);
         queueStep([this] { showNoData(); });
@@ -556,8 +567,10 @@ bool HostsController::populateReportData(const platform::StoredText &answer, Par
     populateHeader(fields);
 
     const QJsonValue advices = fields.value(QStringLiteral("advices"));
-    if (advices.isArray()) {
-        AdvicesManager::shared().setEntriesFromAnswer(advices.toArray(), answer);
+    if (parsed.advices) {
+        AdvicesManager::shared().setEntriesFromAnswer(answer, parsed.utf8, *parsed.advices);
+    } else if (advices.isArray()) {
+        AdvicesManager::shared().setEntries(advices.toArray());
     } else {
         AdvicesManager::shared().setEntries(QJsonArray());
         queueReadError(QStringLiteral("pd3"), QStringLiteral("pd4"));

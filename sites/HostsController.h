@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/JsonSpans.h"
 #include "platform/SerialQueue.h"
 #include "platform/StoredText.h"
 #include "platform/UrlLoader.h"
@@ -126,6 +127,11 @@ private:
     {
         std::optional<QJsonValue> document;
         QString error; // why it is not JSON, when it is not
+        // The bytes read; they may point into the stored text they came from.
+        QByteArray utf8;
+        // Where the advice entries lie in `utf8`, when they were left out of
+        // `document` (whose advice array is then empty).
+        std::optional<QList<platform::JsonSpan>> advices;
     };
     static ParsedAnswer parseAnswer(const QByteArray &utf8);
     void populateParsedContent(const platform::StoredText &answer, ParsedAnswer parsed);

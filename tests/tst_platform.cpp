@@ -1,6 +1,7 @@
 #include "platform/ExclusiveFileLock.h"
 #include "platform/IntegerText.h"
 #include "platform/JsonReader.h"
+#include "platform/JsonSpans.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PrintedText.h"
@@ -32,6 +33,10 @@ private slots:
     void sheetCompletionRunsOnce();
     void jsonFragments_data();
     void jsonFragments();
+    void jsonArraySpans_data();
+    void jsonArraySpans();
+    void plainJsonValues_data();
+    void plainJsonValues();
     void printedText_data();
     void printedText();
     void integerText_data();
@@ -167,6 +172,88 @@ void TstPlatform::jsonFragments()
         QCOMPARE(platform::printedText(*value), printed);
     else
         QVERIFY(!error.isEmpty());
+}
+
+void TstPlatform::jsonArraySpans_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QByteArrayList>("elements");
+    QTest::newRow("nesting and strings") << QByteArray(R"({"data":{"x":"{[","advices":[{"a":[1,{"b":"]}"}]},"q\"]}",[ ],-3.5,true,null]}})")
+                                         << true
+                                         << QByteArrayList{R"({"a":[1,{"b":"]}"}]})", R"("q\"]}")", "[ ]", "-3.5", "true", "null"};
+    QTest::newRow("backslashes before a quote") << QByteArray(R"({"data":{"advices":["a\\\\","b\\\"c"]}})") << true
+                                                << QByteArrayList{R"("a\\\\")", R"("b\\\"c")"};
+    QTest::newRow("blanks everywhere") << QByteArray(" \n{ \"data\" :\t{ \"advices\" :\r\n[ 1 ,\n2 ] } } \n") << true
+                                       << QByteArrayList{"1", "2"};
+    QTest::newRow("empty array") << QByteArray(R"({"data":{"advices":[ ]}})") << true << QByteArrayList{};
+    QTest::newRow("last member counts") << QByteArray(R"({"data":{"advices":[1]},"data":{"advices":[2],"advices":[3]}})")
+                                        << true << QByteArrayList{"3"};
+    QTest::newRow("escaped key") << QByteArray(R"({"d\u0061ta":{"advices":[7]}})") << true << QByteArrayList{"7"};
+    QTest::newRow("no advices") << QByteArray(R"({"data":{"advice":[1]}})") << false << QByteArrayList{};
+    QTest::newRow("advices an object") << QByteArray(R"({"data":{"advices":{}}})") << false << QByteArrayList{};
+    QTest::newRow("data an array") << QByteArray(R"({"data":[{"advices":[1]}]})") << false << QByteArrayList{};
+    QTest::newRow("top level an array") << QByteArray(R"([{"data":{"advices":[1]}}])") << false << QByteArrayList{};
+    QTest::newRow("cut short") << QByteArray(R"({"data":{"advices":[1,2)") << false << QByteArrayList{};
+    QTest::newRow("string never closes") << QByteArray(R"({"data":{"advices":["1]}})") << false << QByteArrayList{};
+    QTest::newRow("two commas") << QByteArray(R"({"data":{"advices":[1,,2]}})") << false << QByteArrayList{};
+    QTest::newRow("trailing comma") << QByteArray(R"({"data":{"advices":[1,]}})") << false << QByteArrayList{};
+    QTest::newRow("no comma") << QByteArray(R"({"data":{"advices":[1 2]}})") << false << QByteArrayList{};
+    QTest::newRow("text after") << QByteArray(R"({"data":{"advices":[1]}} x)") << false << QByteArrayList{};
+    QTest::newRow("member without value") << QByteArray(R"({"data":{"a":,"advices":[1]}})") << false << QByteArrayList{};
+}
+
+void TstPlatform::jsonArraySpans()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, found);
+    QFETCH(QByteArrayList, elements);
+    const std::optional<JsonArraySpans> spans = findJsonArray(text, {QStringLiteral("data"), QStringLiteral("advices")});
+    QCOMPARE(spans.has_value(), found);
+    if (!found)
+        return;
+    QByteArrayList texts;
+    for (const JsonSpan &span : spans->elements)
+        texts << text.sliced(span.offset, span.size);
+    QCOMPARE(texts, elements);
+    QCOMPARE(spans->depth, 3);
+    QCOMPARE(text.at(spans->array.offset), '[');
+    QCOMPARE(text.at(spans->array.offset + spans->array.size - 1), ']');
+}
+
+void TstPlatform::plainJsonValues_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("object") << QByteArray(R"({"a": [1, -0.5, "x\"\\\/\n\u00e9"], "b": {}, "c": [true, false, null]})") << true << true;
+    QTest::newRow("UTF-8") << QByteArray("\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"") << true << true;
+    QTest::newRow("exponent") << QByteArray("1e5") << false << true;
+    QTest::newRow("out of range") << QByteArray("1e400") << false << false;
+    QTest::newRow("too small") << QByteArray("-1e-400") << false << false;
+    QTest::newRow("very long number") << QByteArray(120, '9') << false << true;
+    QTest::newRow("control character") << QByteArray("\"a\x01\"") << false << true;
+    QTest::newRow("overlong UTF-8") << QByteArray("\"\xC0\xAF\"") << false << false;
+    QTest::newRow("unknown escape") << QByteArray(R"("\x")") << false << true;
+    QTest::newRow("short unicode escape") << QByteArray(R"("\u12")") << false << false;
+    QTest::newRow("bad literal") << QByteArray("tru") << false << false;
+    QTest::newRow("leading zero") << QByteArray("01") << false << false;
+    QTest::newRow("missing colon") << QByteArray(R"({"a" 1})") << false << false;
+    QTest::newRow("trailing comma") << QByteArray("[1,]") << false << false;
+    QTest::newRow("two values") << QByteArray("1 2") << false << false;
+    QTest::newRow("deep") << QByteArray(600, '[') + QByteArray(600, ']') << false << true;
+    QTest::newRow("too deep") << QByteArray(1030, '[') + QByteArray(1030, ']') << false << false;
+}
+
+// What the checker calls plain must read; what it doubts is left to the
+// reader, which reads it as it would in the whole text.
+void TstPlatform::plainJsonValues()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, plain);
+    QFETCH(bool, readable);
+    QCOMPARE(isPlainJsonValue(value, 3), plain);
+    QCOMPARE(readJsonSpan(value, JsonSpan{0, value.size()}, 3).has_value(), readable);
 }
 
 void TstPlatform::printedText_data()

@@ -12,8 +12,10 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
@@ -63,6 +65,7 @@ private slots:
     void failureSteps_data();
     void failureSteps();
     void releasedEntriesReadAgain();
+    void entriesReadApartAsWhole();
     void fixtureReport();
 };
 
@@ -217,15 +220,31 @@ void TstReportHeader::failureSteps_data()
     QTest::addColumn<QStringList>("tail");
     QTest::addColumn<bool>("readAlert");
     QTest::addColumn<bool>("noData");
-    QTest::newRow("empty data") << report(QStringLiteral("{}")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << false;
-    QTest::newRow("data a number") << report(QStringLiteral("3")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << false;
+    QTest::addColumn<QString>("logged"); // a text some console line holds
+    QTest::newRow("empty data") << report(QStringLiteral("{}")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << false << QString();
+    QTest::newRow("data a number") << report(QStringLiteral("3")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << false << QString();
     QTest::newRow("advices an object") << report(QStringLiteral(R"({"score": 10, "advices": {}})"))
-                                       << QStringList{"das ende!!!", "pd3", "pd4"} << true << false;
-    QTest::newRow("status ERROR") << QStringLiteral(R"({"status":"ERROR"})") << QStringList{"das ende!!!"} << false << true;
-    QTest::newRow("no status") << QStringLiteral(R"({"data":{}})") << QStringList{"das ende!!!"} << false << true;
-    QTest::newRow("not JSON") << QStringLiteral("<html>busy</html>") << QStringList{"das ende!!!"} << false << true;
+                                       << QStringList{"das ende!!!", "pd3", "pd4"} << true << false << QString();
+    QTest::newRow("status ERROR") << QStringLiteral(R"({"status":"ERROR"})") << QStringList{"das ende!!!"} << false << true << QString();
+    QTest::newRow("no status") << QStringLiteral(R"({"data":{}})") << QStringList{"das ende!!!"} << false << true << QString();
+    QTest::newRow("not JSON") << QStringLiteral("<html>busy</html>") << QStringList{"das ende!!!"} << false << true << QString();
     QTest::newRow("SUCCESS without data") << QStringLiteral(R"({"status":"SUCCESS"})") << QStringList{"das ende!!!"}
-                                          << false << true;
+                                          << false << true << QString();
+    // The advice entries are read apart from the rest: an answer broken in
+    // one of them, or between them, is still no JSON; an error answer is
+    // logged whole.
+    QTest::newRow("not JSON in an advice")
+        << report(QStringLiteral(R"({"advices": [{"type": "a"}, {"type": tru}]})")) << QStringList{"das ende!!!"}
+        << false << true << "Error while reading ";
+    QTest::newRow("not JSON between advices")
+        << report(QStringLiteral(R"({"advices": [{"type": "a"} {"type": "b"}]})")) << QStringList{"das ende!!!"}
+        << false << true << "Error while reading ";
+    QTest::newRow("number out of range in an advice")
+        << report(QStringLiteral(R"({"advices": [{"type": "a", "n": 1e999}]})")) << QStringList{"das ende!!!"}
+        << false << true << "Error while reading ";
+    QTest::newRow("status ERROR with advices")
+        << QStringLiteral(R"({"status":"ERROR","data":{"advices":[{"type":"kept in the log"}]}})")
+        << QStringList{"das ende!!!"} << false << true << "kept in the log";
 }
 
 // Problems found while parsing are queued behind every step of the road.
@@ -235,6 +254,7 @@ void TstReportHeader::failureSteps()
     QFETCH(QStringList, tail);
     QFETCH(bool, readAlert);
     QFETCH(bool, noData);
+    QFETCH(QString, logged);
     AppHarness harness;
     harness.service().answerAll(200, answer.toUtf8());
     AdvicesManager::shared().setEntries(QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("x")}}});
@@ -249,6 +269,10 @@ void TstReportHeader::failureSteps()
             after << line;
     }
     QCOMPARE(after, tail);
+    if (!logged.isEmpty()) {
+        QVERIFY2(std::any_of(console.begin(), console.end(), [&](const QString &line) { return line.contains(logged); }),
+                 qPrintable(logged));
+    }
     if (readAlert) {
         QMessageBox *box = nullptr;
         QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
@@ -281,6 +305,27 @@ void TstReportHeader::releasedEntriesReadAgain()
     AdvicesManager::shared().setEntries(given);
     AdvicesManager::shared().releaseParsed();
     QCOMPARE(AdvicesManager::shared().entries(), given);
+}
+
+// The entries read one by one from the answer's bytes are those of the
+// whole answer, in order.
+void TstReportHeader::entriesReadApartAsWhole()
+{
+    AppHarness harness;
+    QFile file(QStringLiteral(VANTREL_FIXTURES "/report_full.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray answer = file.readAll();
+    const QJsonArray whole =
+        QJsonDocument::fromJson(answer).object().value("data").toObject().value("advices").toArray();
+    QVERIFY(whole.size() > 10);
+    harness.controller().populateContent(QString::fromUtf8(answer));
+    const AdvicesManager &advices = AdvicesManager::shared();
+    QCOMPARE(advices.count(), whole.size());
+    for (int row = whole.size() - 1; row >= 0; --row)
+        QCOMPARE(advices.entry(row), whole.at(row));
+    QVERIFY(advices.entry(-1).isUndefined());
+    QVERIFY(advices.entry(advices.count()).isUndefined());
+    QCOMPARE(harness.form().advicesTable->numberOfRows(), whole.size());
 }
 
 // The report kept with the tests exercises every header field and every

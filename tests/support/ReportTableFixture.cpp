@@ -85,7 +85,7 @@ QJsonArray fixtureAdvices(const QString &fileName)
 
 int rowOfType(const QString &type)
 {
-    const QJsonArray &entries = AdvicesManager::shared().entries();
+    const QJsonArray entries = AdvicesManager::shared().entries();
     for (int row = 0; row < entries.size(); ++row) {
         if (entries.at(row).toObject().value(QLatin1String("type")).toString() == type)
             return row;
