@@ -115,9 +115,4 @@ std::optional<QJsonObject> onlyEntryOfType(int count, const EntryAt &entryAt, co
     return found;
 }
 
-std::optional<QJsonObject> onlyEntryOfType(const QJsonArray &entries, const QString &type)
-{
-    return onlyEntryOfType(int(entries.size()), [&entries](int index) { return entries.at(index); }, type);
-}
-
 } // namespace cellreading

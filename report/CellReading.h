@@ -2,7 +2,6 @@
 
 #include "platform/Image.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <functional>
@@ -65,6 +64,5 @@ using EntryAt = std::function<QJsonValue(int)>;
 // The entry of the list whose "type" is that text, when the list holds
 // exactly one such entry; nothing for none or several.
 std::optional<QJsonObject> onlyEntryOfType(int count, const EntryAt &entryAt, const QString &type);
-std::optional<QJsonObject> onlyEntryOfType(const QJsonArray &entries, const QString &type);
 
 } // namespace cellreading
