@@ -2,47 +2,127 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-// A rename is only durable once the folder that holds the name is synced.
-void syncFolder(const QString &folderPath)
+// The temporary file is the target's name plus a dot and this many letters,
+// the form QSaveFile used before.
+constexpr int suffixLength = 6;
+
+QString systemReason(int error)
 {
-    const int fd = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// QSaveFile commits whatever reached the disk, and a buffered write reports
-// success before the bytes are written, so a short write (a full disk, a
-// file size limit) would slip through and a truncated file replace the good
-// one. The file is therefore unbuffered and every byte is accounted for.
-bool writeFully(QSaveFile &file, QByteArrayView bytes)
+QByteArray nativePath(const QString &path)
 {
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
+    return QFile::encodeName(path);
+}
+
+// Writing through a link replaces the file it points to, not the link.
+QString resolvedTarget(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+QString temporaryName(const QString &target)
+{
+    QString name = target + QLatin1Char('.');
+    for (int i = 0; i < suffixLength; ++i) {
+        const int letter = int(QRandomGenerator::global()->bounded(52));
+        name += QLatin1Char(char(letter < 26 ? 'A' + letter : 'a' + letter - 26));
+    }
+    return name;
+}
+
+// A new, empty temporary file beside `target`, or -1 with errno set. A file
+// that replaces another keeps the other's permissions; until it has them no
+// one else may read it.
+int createTemporaryFile(const QString &target, QString *name)
+{
+    struct stat existing;
+    const bool replaces = ::stat(nativePath(target).constData(), &existing) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = temporaryName(target);
+        const int fd = ::open(nativePath(*name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              replaces ? 0600 : 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0 && replaces)
+            ::fchmod(fd, existing.st_mode & 0777);
+        return fd;
+    }
+    return -1;
+}
+
+bool writeFully(int fd, QByteArrayView bytes)
+{
+    const char *at = bytes.data();
+    for (qsizetype left = bytes.size(); left > 0;) {
+        const ssize_t n = ::write(fd, at, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
-        written += n;
+        }
+        at += n;
+        left -= n;
     }
     return true;
 }
 
-bool writeFully(QSaveFile &file, const QList<QByteArrayView> &pieces)
+// Writes and flushes the file: only bytes that reached the disk may replace
+// the good file. A failure leaves errno set.
+bool writeAndFlush(int fd, const QList<QByteArrayView> &pieces)
 {
     for (const QByteArrayView piece : pieces) {
-        if (!writeFully(file, piece))
+        if (!writeFully(fd, piece))
             return false;
     }
-    return true;
+    return ::fdatasync(fd) == 0;
+}
+
+// Writes, flushes and closes the temporary file, then gives it the target's
+// name: 0, or the errno of the step that failed.
+int writeAndPlace(int fd, const QList<QByteArrayView> &pieces, const QString &temporary, const QString &target)
+{
+    const bool flushed = writeAndFlush(fd, pieces);
+    const int flushError = errno;
+    if (::close(fd) != 0 && flushed && errno != EINTR)
+        return errno;
+    if (!flushed)
+        return flushError;
+    if (::rename(nativePath(temporary).constData(), nativePath(target).constData()) != 0)
+        return errno;
+    return 0;
+}
+
+// A rename is only durable once the folder that holds the name is synced.
+// A folder that cannot be opened for this, or a file system that cannot sync
+// folders at all, gives no other way to make it durable and is let be.
+bool syncFolder(const QString &folderPath)
+{
+    const int fd = ::open(nativePath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int syncError = errno;
+    ::close(fd);
+    errno = syncError;
+    return synced;
 }
 
 } // namespace
@@ -52,24 +132,29 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     return writeFileAtomically(path, QList<QByteArrayView>{bytes}, error);
 }
 
+// QSaveFile is not used: it ignores a failed flush and renames the unflushed
+// file over the good one, and it tells a failed link as "Unknown error".
 bool writeFileAtomically(const QString &path, const QList<QByteArrayView> &pieces, QString *error)
 {
-    QSaveFile file(path);
-    const auto fail = [&] {
+    const auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Could not write %1: %2").arg(path, reason);
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail();
-    if (!writeFully(file, pieces)) {
-        fail();
-        file.cancelWriting();
-        return false;
+    const QString target = resolvedTarget(path);
+    if (QFileInfo::exists(target) && !QFileInfo(target).isWritable())
+        return fail(QStringLiteral("The file is not writable"));
+
+    QString temporary;
+    const int fd = createTemporaryFile(target, &temporary);
+    if (fd < 0)
+        return fail(systemReason(errno));
+    if (const int failure = writeAndPlace(fd, pieces, temporary, target)) {
+        ::unlink(nativePath(temporary).constData());
+        return fail(systemReason(failure));
     }
-    if (!file.commit())
-        return fail();
-    syncFolder(QFileInfo(path).absolutePath());
+    if (!syncFolder(QFileInfo(target).absolutePath()))
+        return fail(systemReason(errno));
     return true;
 }
 

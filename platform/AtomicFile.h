@@ -8,10 +8,12 @@
 namespace platform {
 
 // Writes `bytes` to `path` whole or not at all: a temporary file beside the
-// target is written, synced and renamed over it, and the folder is synced so
+// target is written, flushed and renamed over it, and the folder is synced so
 // the rename survives a power loss. On any failure (a full disk, a file size
-// limit, no permission) the previous file stays as it was and `error` says
-// why.
+// limit, no permission, a flush that fails) the previous file stays as it was
+// and `error` says why. Only a failed sync of the folder comes after the new
+// file has replaced the old one; it fails the write all the same, since the
+// new name may not survive a crash.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 // The same for bytes given in pieces, written one after the other.
 bool writeFileAtomically(const QString &path, const QList<QByteArrayView> &pieces, QString *error = nullptr);
