@@ -6,6 +6,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -15,6 +20,37 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
+}
+
+// The whole of the store file, or nothing with `reason` set. Only a regular
+// file is read: opening a named pipe would wait for a writer for ever, and a
+// device may never end. The file is opened without waiting and checked before
+// anything is read.
+std::optional<QByteArray> readRegularFile(const QString &path, QString *reason)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        *reason = QStringLiteral("It is not a regular file");
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *reason = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 } // namespace
@@ -28,15 +64,11 @@ bool PersistentStoreCoordinator::addXmlStore(const QString &filePath, QString *e
         if (!writeFile(filePath, {}, error))
             return false;
     } else {
-        QFile file(filePath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            setError(error, QStringLiteral("Could not read %1: %2").arg(filePath, file.errorString()));
-            return false;
-        }
-        QString formatError;
-        auto read = XmlStoreFormat::read(m_model, file.readAll(), &formatError);
+        QString reason;
+        const std::optional<QByteArray> bytes = readRegularFile(filePath, &reason);
+        auto read = bytes ? XmlStoreFormat::read(m_model, *bytes, &reason) : std::nullopt;
         if (!read) {
-            setError(error, QStringLiteral("Could not read %1: %2").arg(filePath, formatError));
+            setError(error, QStringLiteral("Could not read %1: %2").arg(filePath, reason));
             return false;
         }
         objects = std::move(*read);

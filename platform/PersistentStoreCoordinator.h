@@ -19,7 +19,8 @@ public:
     const ManagedObjectModel &managedObjectModel() const { return m_model; }
 
     // Reads the store file; when there is none yet, writes an empty store
-    // there. A file that cannot be read is an error and is left untouched.
+    // there. A file that cannot be read, or anything but a regular file, is
+    // an error and is left untouched.
     bool addXmlStore(const QString &filePath, QString *error);
     // Empty until a store has been added.
     const QString &storeFilePath() const { return m_filePath; }

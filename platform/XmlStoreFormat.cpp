@@ -537,9 +537,44 @@ private:
 
 // ---- Reading: any XML -------------------------------------------------------
 
+// Steps to the next child element of the current element: true on it, false
+// at the current element's end or on an error. Only white space, comments and
+// processing instructions may come between elements. A document type is
+// refused: the program never writes one, and its entities would turn into
+// texts (an external one into an empty text that the next save would keep).
+bool readNextChild(QXmlStreamReader &xml)
+{
+    for (;;) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            return true;
+        case QXmlStreamReader::EndElement:
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::Invalid:
+            return false;
+        case QXmlStreamReader::StartDocument:
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+            break;
+        case QXmlStreamReader::Characters:
+            if (!xml.isWhitespace() || xml.isCDATA()) {
+                xml.raiseError(QStringLiteral("Unexpected text"));
+                return false;
+            }
+            break;
+        case QXmlStreamReader::DTD:
+            xml.raiseError(QStringLiteral("Unexpected document type"));
+            return false;
+        default:
+            xml.raiseError(QStringLiteral("Unexpected %1").arg(xml.tokenString()));
+            return false;
+        }
+    }
+}
+
 void readAttributes(QXmlStreamReader &xml, RecordCollector &records)
 {
-    while (xml.readNextStartElement()) {
+    while (readNextChild(xml)) {
         const QString name = xml.attributes().value(QStringLiteral("name")).toString();
         const QString encoding = xml.attributes().value(QStringLiteral("encoding")).toString();
         if (xml.name() != attributeElement) {
@@ -558,7 +593,7 @@ void readAttributes(QXmlStreamReader &xml, RecordCollector &records)
 
 void readObjects(QXmlStreamReader &xml, RecordCollector &records)
 {
-    while (xml.readNextStartElement()) {
+    while (readNextChild(xml)) {
         const QString entity = xml.attributes().value(QStringLiteral("entity")).toString();
         if (xml.name() != objectElement || !records.beginObject(entity)) {
             xml.raiseError(QStringLiteral("Unexpected record of entity \"%1\"").arg(entity));
@@ -573,8 +608,10 @@ void readObjects(QXmlStreamReader &xml, RecordCollector &records)
 
 void readStore(QXmlStreamReader &xml, RecordCollector &records)
 {
-    if (!xml.readNextStartElement() || xml.name() != storeElement) {
-        xml.raiseError(QStringLiteral("Not a store file"));
+    if (!readNextChild(xml) || xml.name() != storeElement) {
+        // The reader's own reason, when it has one, says more.
+        if (!xml.hasError())
+            xml.raiseError(QStringLiteral("Not a store file"));
         return;
     }
     const auto attributes = xml.attributes();
@@ -586,6 +623,39 @@ void readStore(QXmlStreamReader &xml, RecordCollector &records)
     // Anything after the root element is an error too.
     while (!xml.atEnd())
         xml.readNext();
+}
+
+// Where the first byte that is not part of valid UTF-8 is, as 1-based line
+// and column (in characters), or nothing when all of `bytes` is valid.
+// QXmlStreamReader decodes its input ahead and tells such an error at the
+// place it had reached in the markup, not where the byte is.
+std::optional<std::pair<qsizetype, qsizetype>> firstInvalidUtf8(QByteArrayView bytes)
+{
+    if (bytes.isValidUtf8())
+        return std::nullopt;
+    // The length its lead byte gives a sequence, or 0 for a byte that leads none.
+    const auto sequenceLength = [](uchar lead) -> qsizetype {
+        if (lead < 0x80)
+            return 1;
+        return (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    };
+    qsizetype line = 1, column = 1;
+    for (qsizetype at = 0; at < bytes.size(); ++column) {
+        const qsizetype length = sequenceLength(uchar(bytes[at]));
+        if (length == 0 || at + length > bytes.size() || !bytes.sliced(at, length).isValidUtf8())
+            break;
+        if (bytes[at] == '\n') {
+            ++line;
+            column = 0;
+        }
+        at += length;
+    }
+    return std::pair(line, column);
+}
+
+QString placed(const QString &reason, qsizetype line, qsizetype column)
+{
+    return QStringLiteral("%1 (line %2, column %3)").arg(reason).arg(line).arg(column);
 }
 
 } // namespace
@@ -623,16 +693,18 @@ std::optional<std::vector<ManagedObject>> read(const ManagedObjectModel &model, 
         if (LayoutReader(bytes, records).read())
             return records.takeObjects();
     }
+    // The store is written as UTF-8 only.
+    if (const auto invalid = firstInvalidUtf8(bytes)) {
+        if (error)
+            *error = placed(QStringLiteral("The text is not valid UTF-8"), invalid->first, invalid->second);
+        return std::nullopt;
+    }
     RecordCollector records(model);
     QXmlStreamReader xml(bytes);
     readStore(xml, records);
     if (xml.hasError()) {
-        if (error) {
-            *error = QStringLiteral("%1 (line %2, column %3)")
-                         .arg(xml.errorString())
-                         .arg(xml.lineNumber())
-                         .arg(xml.columnNumber());
-        }
+        if (error)
+            *error = placed(xml.errorString(), xml.lineNumber(), xml.columnNumber());
         return std::nullopt;
     }
     return records.takeObjects();

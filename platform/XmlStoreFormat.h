@@ -34,8 +34,10 @@ class ManagedObjectModel;
 //
 // Version 1 differs only in storing texts as escaped character data; it is
 // still read, and the next save writes version 2. Reading is strict: another
-// version or model, an unknown entity or attribute, a repeated attribute or
-// any malformed XML makes the whole file unreadable rather than partly read.
+// version or model, an unknown entity or attribute, a repeated attribute, a
+// document type (and so any entity of its own), text outside the attributes,
+// bytes that are not UTF-8 or any malformed XML makes the whole file
+// unreadable rather than partly read.
 namespace XmlStoreFormat {
 
 inline constexpr int version = 2;

@@ -262,6 +262,16 @@ void TstStore::unreadableFileIsAnErrorAndKept_data()
     QTest::newRow("unknown encoding")
         << withObject(R"(<object entity="Host"><attribute name="key" encoding="rot13">x</attribute></object>)");
     QTest::newRow("second root") << golden + "<store/>";
+    // The program never writes a document type, entities or loose text.
+    const QByteArray withEntity = R"(<object entity="Host"><attribute name="domain">&e;</attribute></object>)";
+    QTest::newRow("external entity")
+        << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE store [<!ENTITY e SYSTEM "file:///etc/hostname">]>)") +
+               withObject(withEntity).mid(21);
+    QTest::newRow("internal entity")
+        << QByteArray(R"(<?xml version="1.0"?><!DOCTYPE store [<!ENTITY e "a.example">]>)") +
+               withObject(withEntity).mid(21);
+    QTest::newRow("text in the store") << withObject("x");
+    QTest::newRow("CDATA in a record") << withObject(R"(<object entity="Host"><![CDATA[x]]></object>)");
     // The written layout itself, broken in the ways a disk or an editor breaks it.
     const auto withCache = [](const QByteArray &content) {
         return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<store model=\"Vantrel\" version=\"2\">\n"

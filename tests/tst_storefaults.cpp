@@ -8,15 +8,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace platform;
 
 namespace {
+
+const QByteArray emptyStore =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<store model=\"Vantrel\" version=\"2\">\n"
+    "</store>\n";
 
 QString systemReason(int error)
 {
@@ -37,6 +48,9 @@ private slots:
 
     void failedFlushOrPlacingIsAFailedSave_data();
     void failedFlushOrPlacingIsAFailedSave();
+    void namedPipeIsRefusedAtOnce();
+    void unreadableFileToldWithTheReadersReasonAndPlace_data();
+    void unreadableFileToldWithTheReadersReasonAndPlace();
 
 private:
     QString storePath() const { return m_dir->filePath(QStringLiteral("CocoaAppCD.storedata")); }
@@ -110,6 +124,66 @@ void TstStoreFaults::failedFlushOrPlacingIsAFailedSave()
     PersistentStoreCoordinator reopened(*m_model);
     QVERIFY(reopened.addXmlStore(storePath(), nullptr));
     QCOMPARE(reopened.objects().front().value(QStringLiteral("cache")), QStringLiteral("answer"));
+}
+
+// Opening a named pipe for reading waits for a writer, which would hang the
+// launch. A writer here feeds it a valid store if anyone does open it, so a
+// store that waits reads that instead of hanging the test.
+void TstStoreFaults::namedPipeIsRefusedAtOnce()
+{
+    const QByteArray pipe = QFile::encodeName(storePath());
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            [[maybe_unused]] const ssize_t n = ::write(fd, emptyStore.constData(), size_t(emptyStore.size()));
+            ::close(fd);
+        }
+        written = true;
+    });
+    const auto releaseWriter = qScopeGuard([&] {
+        // The writer waits for a reader that may never have come.
+        while (!written) {
+            ::close(::open(pipe.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            std::this_thread::yield();
+        }
+        writer.join();
+        std::signal(SIGPIPE, previousHandler);
+    });
+
+    PersistentStoreCoordinator coordinator(*m_model);
+    QString error;
+    QVERIFY(!coordinator.addXmlStore(storePath(), &error));
+    QVERIFY2(error.contains(storePath()) && error.contains(QStringLiteral("not a regular file")),
+             qPrintable(error));
+}
+
+void TstStoreFaults::unreadableFileToldWithTheReadersReasonAndPlace_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QByteArray deep = emptyStore.left(emptyStore.indexOf("</store>"));
+    for (int i = 0; i < 3; ++i)
+        deep += "  <object entity=\"Host\"><attribute name=\"domain\">x.example</attribute></object>\n";
+    QTest::newRow("one byte of bad UTF-8")
+        << deep +
+               "  <object entity=\"Host\"><attribute name=\"domain\">caf\xE9</attribute></object>\n</store>\n"
+        << QStringLiteral("not valid UTF-8 (line 6, column 53)");
+    QTest::newRow("XML version") << QByteArray(
+                                        "<?xml version=\"2.0\"?>\n<store model=\"Vantrel\" version=\"2\"/>")
+                                 << QStringLiteral("Unsupported XML version");
+}
+
+void TstStoreFaults::unreadableFileToldWithTheReadersReasonAndPlace()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QVERIFY(TestEnvironment::writeFile(storePath(), bytes));
+    QString error;
+    QVERIFY(!PersistentStoreCoordinator(*m_model).addXmlStore(storePath(), &error));
+    QVERIFY2(error.contains(storePath()) && error.contains(reason), qPrintable(error));
 }
 
 QTEST_MAIN(TstStoreFaults)
