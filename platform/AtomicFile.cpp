@@ -1,8 +1,10 @@
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,7 +16,7 @@ namespace platform {
 namespace {
 
 // The temporary file is the target's name plus a dot and this many letters,
-// the form QSaveFile used before.
+// the form QSaveFile used before, so that leftovers of either are found alike.
 constexpr int suffixLength = 6;
 
 QString systemReason(int error)
@@ -156,6 +158,22 @@ bool writeFileAtomically(const QString &path, const QList<QByteArrayView> &piece
     if (!syncFolder(QFileInfo(target).absolutePath()))
         return fail(systemReason(errno));
     return true;
+}
+
+void removeLeftoverTemporaryFiles(const QString &path)
+{
+    const QFileInfo target(resolvedTarget(path));
+    QDir folder = target.absoluteDir();
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const auto isLetter = [](QChar c) { return c.isLetter() && c.unicode() < 0x80; };
+    const QStringList candidates =
+        folder.entryList({prefix + QString(suffixLength, QLatin1Char('?'))},
+                         QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive);
+    for (const QString &name : candidates) {
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        if (name.startsWith(prefix) && std::all_of(suffix.begin(), suffix.end(), isLetter))
+            folder.remove(name);
+    }
 }
 
 } // namespace platform

@@ -18,4 +18,9 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 // The same for bytes given in pieces, written one after the other.
 bool writeFileAtomically(const QString &path, const QList<QByteArrayView> &pieces, QString *error = nullptr);
 
+// Removes the temporary files that writes to `path` left behind when the
+// process was killed before the rename: only regular files named as those are
+// named, beside it. Call it only while no write to `path` can be under way.
+void removeLeftoverTemporaryFiles(const QString &path);
+
 } // namespace platform

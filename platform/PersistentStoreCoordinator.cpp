@@ -73,6 +73,10 @@ bool PersistentStoreCoordinator::addXmlStore(const QString &filePath, QString *e
         }
         objects = std::move(*read);
     }
+    // The store is known good and this process its only writer (a second
+    // launch hands over to the first): what earlier saves left is no save's
+    // work in progress.
+    removeLeftoverTemporaryFiles(filePath);
     m_filePath = filePath;
     m_objects = std::move(objects);
     return true;

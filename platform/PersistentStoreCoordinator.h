@@ -20,7 +20,8 @@ public:
 
     // Reads the store file; when there is none yet, writes an empty store
     // there. A file that cannot be read, or anything but a regular file, is
-    // an error and is left untouched.
+    // an error and is left untouched. Once the store is read, temporary files
+    // that a killed save left beside it are removed.
     bool addXmlStore(const QString &filePath, QString *error);
     // Empty until a store has been added.
     const QString &storeFilePath() const { return m_filePath; }

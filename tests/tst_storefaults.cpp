@@ -49,6 +49,7 @@ private slots:
     void failedFlushOrPlacingIsAFailedSave_data();
     void failedFlushOrPlacingIsAFailedSave();
     void namedPipeIsRefusedAtOnce();
+    void leftoversOfTheStoreAreRemovedAtLaunch();
     void unreadableFileToldWithTheReadersReasonAndPlace_data();
     void unreadableFileToldWithTheReadersReasonAndPlace();
 
@@ -158,6 +159,36 @@ void TstStoreFaults::namedPipeIsRefusedAtOnce()
     QVERIFY(!coordinator.addXmlStore(storePath(), &error));
     QVERIFY2(error.contains(storePath()) && error.contains(QStringLiteral("not a regular file")),
              qPrintable(error));
+}
+
+// A save cut short by a kill can leave its temporary file beside the store.
+// Once the store has been read, such files of the store's own name go; any
+// other name, and everything while the store cannot be read, stays.
+void TstStoreFaults::leftoversOfTheStoreAreRemovedAtLaunch()
+{
+    const QStringList leftovers{QStringLiteral("CocoaAppCD.storedata.AbCdEf"),
+                                QStringLiteral("CocoaAppCD.storedata.qwzrty")};
+    const QStringList others{
+        QStringLiteral("CocoaAppCD.storedata.AbCdE"),  QStringLiteral("CocoaAppCD.storedata.AbCdEfG"),
+        QStringLiteral("CocoaAppCD.storedata.Ab1dEf"), QStringLiteral("CocoaAppCD.storedata.AbCdEf.x"),
+        QStringLiteral("Other.storedata.AbCdEf"),      QStringLiteral("xCocoaAppCD.storedata.AbCdEf")};
+    for (const QString &name : leftovers + others)
+        QVERIFY(TestEnvironment::writeFile(m_dir->filePath(name), emptyStore));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("CocoaAppCD.storedata.FoLdEr")));
+    QVERIFY(QFile::link(m_dir->filePath(others.front()),
+                        m_dir->filePath(QStringLiteral("CocoaAppCD.storedata.LiNkEd"))));
+    QStringList kept = others + QStringList{QStringLiteral("CocoaAppCD.storedata"),
+                                            QStringLiteral("CocoaAppCD.storedata.FoLdEr"),
+                                            QStringLiteral("CocoaAppCD.storedata.LiNkEd")};
+    kept.sort();
+
+    QVERIFY(TestEnvironment::writeFile(storePath(), "not a store"));
+    QVERIFY(!PersistentStoreCoordinator(*m_model).addXmlStore(storePath(), nullptr));
+    QCOMPARE(filesInFolder().size(), kept.size() + leftovers.size());
+
+    QVERIFY(TestEnvironment::writeFile(storePath(), emptyStore));
+    QVERIFY(PersistentStoreCoordinator(*m_model).addXmlStore(storePath(), nullptr));
+    QCOMPARE(filesInFolder(), kept);
 }
 
 void TstStoreFaults::unreadableFileToldWithTheReadersReasonAndPlace_data()
