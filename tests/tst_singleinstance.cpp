@@ -181,6 +181,7 @@ private slots:
     void nextLaunchTakesOverAfterThePrimaryEnds();
     void storeHasOneOwnerWhateverHappensToTheSocket_data();
     void storeHasOneOwnerWhateverHappensToTheSocket();
+    void folderThatCannotHoldTheLockIsLeftToTheStore();
     void onlyTheUsersOwnInstanceIsAsked_data();
     void onlyTheUsersOwnInstanceIsAsked();
     void runningInstanceHearsOnlyItsUser();
@@ -279,6 +280,20 @@ void TstSingleInstance::storeHasOneOwnerWhateverHappensToTheSocket()
     platform::ExclusiveFileLock probe(running.lockFileName());
     QVERIFY(!probe.tryLock(0));
     QVERIFY(probe.heldElsewhere());
+}
+
+void TstSingleInstance::folderThatCannotHoldTheLockIsLeftToTheStore()
+{
+    // A file where the store's folder should be: building the store reports
+    // it, so the launch must get that far instead of claiming another runs.
+    QVERIFY(QDir().mkpath(QFileInfo(storeFolder()).absolutePath()));
+    QFile file(storeFolder());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    platform::SingleInstance launch(storeFolder(), socketFolder());
+    QCOMPARE(launch.launch(), platform::SingleInstance::Primary);
+    // Ownership was never settled, so it takes no socket over.
+    QVERIFY(!QFileInfo::exists(launch.socketFileName()));
 }
 
 void TstSingleInstance::onlyTheUsersOwnInstanceIsAsked_data()
