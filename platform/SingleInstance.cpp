@@ -28,6 +28,13 @@ QString socketName(const QString &storeFolder)
     return QString::fromUtf8(BuildConfig::applicationId) + QLatin1Char('-') + QString::fromLatin1(digest.left(12));
 }
 
+// Without a folder there is nothing to guard (and nothing to lock: an empty
+// path opens nothing).
+QString lockPath(const QString &storeFolder)
+{
+    return storeFolder.isEmpty() ? QString() : storeFolder + QLatin1Char('/') + lockName;
+}
+
 // A socket's other end belongs to another user (or root) when the kernel says
 // so; what it sends or answers is then not ours to act on.
 bool peerIsThisUser(qintptr descriptor)
@@ -42,7 +49,7 @@ bool peerIsThisUser(qintptr descriptor)
 SingleInstance::SingleInstance(const QString &storeFolder, const QString &socketFolder, QObject *parent)
     : QObject(parent), m_storeFolder(storeFolder), m_socketFolder(socketFolder),
       m_socketFile(socketFolder + QLatin1Char('/') + socketName(storeFolder)),
-      m_lock(storeFolder + QLatin1Char('/') + lockName)
+      m_lock(lockPath(storeFolder))
 {
 }
 
@@ -55,7 +62,8 @@ QString SingleInstance::runtimeFolder()
 
 SingleInstance::Launch SingleInstance::launch()
 {
-    QDir().mkpath(m_storeFolder);
+    if (!m_storeFolder.isEmpty())
+        QDir().mkpath(m_storeFolder);
     if (m_lock.tryLock(0)) {
         listen();
         return Primary;

@@ -181,6 +181,7 @@ private slots:
     void nextLaunchTakesOverAfterThePrimaryEnds();
     void storeHasOneOwnerWhateverHappensToTheSocket_data();
     void storeHasOneOwnerWhateverHappensToTheSocket();
+    void folderThatCannotHoldTheLockIsLeftToTheStore_data();
     void folderThatCannotHoldTheLockIsLeftToTheStore();
     void onlyTheUsersOwnInstanceIsAsked_data();
     void onlyTheUsersOwnInstanceIsAsked();
@@ -282,16 +283,26 @@ void TstSingleInstance::storeHasOneOwnerWhateverHappensToTheSocket()
     QVERIFY(probe.heldElsewhere());
 }
 
+void TstSingleInstance::folderThatCannotHoldTheLockIsLeftToTheStore_data()
+{
+    QTest::addColumn<bool>("folderKnown");
+    QTest::newRow("file in place of the folder") << true;
+    QTest::newRow("no data folder known") << false;
+}
+
 void TstSingleInstance::folderThatCannotHoldTheLockIsLeftToTheStore()
 {
-    // A file where the store's folder should be: building the store reports
-    // it, so the launch must get that far instead of claiming another runs.
-    QVERIFY(QDir().mkpath(QFileInfo(storeFolder()).absolutePath()));
-    QFile file(storeFolder());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    platform::SingleInstance launch(storeFolder(), socketFolder());
+    // Building the store reports these, so the launch must get that far
+    // instead of claiming that another instance runs.
+    QFETCH(bool, folderKnown);
+    const QString folder = folderKnown ? storeFolder() : QString();
+    if (folderKnown) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+    }
+    platform::SingleInstance launch(folder, socketFolder());
     QCOMPARE(launch.launch(), platform::SingleInstance::Primary);
+    QVERIFY2(!QFileInfo::exists(launch.lockFileName()), qPrintable(launch.lockFileName()));
     // Ownership was never settled, so it takes no socket over.
     QVERIFY(!QFileInfo::exists(launch.socketFileName()));
 }
