@@ -96,13 +96,16 @@ void AppDelegate::applicationDidFinishLaunching()
         checkForUpdates->setVisible(true);
 }
 
+QString AppDelegate::defaultDocumentsDirectory()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base.isEmpty() ? QString() : base + QLatin1Char('/') + QString::fromUtf8(BuildConfig::applicationId);
+}
+
 QString AppDelegate::applicationDocumentsDirectory()
 {
-    if (!m_applicationDocumentsDirectory) {
-        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        m_applicationDocumentsDirectory =
-            base.isEmpty() ? QString() : base + QLatin1Char('/') + QString::fromUtf8(BuildConfig::applicationId);
-    }
+    if (!m_applicationDocumentsDirectory)
+        m_applicationDocumentsDirectory = defaultDocumentsDirectory();
     return *m_applicationDocumentsDirectory;
 }
 

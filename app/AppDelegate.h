@@ -43,6 +43,9 @@ public:
 
     // The store's folder (not created by reading it).
     QString applicationDocumentsDirectory();
+    // What applicationDocumentsDirectory() gives on its first read; known
+    // before any delegate exists, so a launch can settle who owns the store.
+    static QString defaultDocumentsDirectory();
     platform::ManagedObjectModel *managedObjectModel();
     // Built on first use; when the folder or the store cannot be set up, the
     // error is shown and the process stops.

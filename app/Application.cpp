@@ -3,6 +3,8 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/MainInterface.h"
+#include "platform/Alert.h"
+#include "platform/Console.h"
 #include "platform/FontConfigPreload.h"
 #include "platform/SingleInstance.h"
 #include "ui/MainWindow.h"
@@ -40,6 +42,22 @@ protected:
 
 } // namespace
 
+bool Application::becomePrimary(platform::SingleInstance &instance)
+{
+    const platform::SingleInstance::Launch launch = instance.launch();
+    if (launch == platform::SingleInstance::AlreadyRunning) {
+        // The running instance could not be asked to come forward; without a
+        // word the launch would seem to have done nothing.
+        const QString text = QStringLiteral("Vantrel is already running.");
+        platform::consoleLog(text);
+        platform::Alert alert;
+        alert.setMessageText(text);
+        alert.setIcon(QMessageBox::Information);
+        alert.runModal();
+    }
+    return launch == platform::SingleInstance::Primary;
+}
+
 int Application::run(int argc, char *argv[])
 {
     // Started first: it runs alongside everything up to the first text drawn.
@@ -52,8 +70,9 @@ int Application::run(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     // One process owns the store: a second launch brings the first forward.
-    platform::SingleInstance instance;
-    if (!instance.tryBecomePrimary())
+    platform::SingleInstance instance(AppDelegate::defaultDocumentsDirectory(),
+                                      platform::SingleInstance::runtimeFolder());
+    if (!becomePrimary(instance))
         return 0;
 
     MainInterface interface;

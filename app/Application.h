@@ -1,9 +1,17 @@
 #pragma once
 
+namespace platform {
+class SingleInstance;
+}
+
 // The program's entry: sets up the application object and the main window,
 // then runs the event loop.
 class Application
 {
 public:
+    // Settles whether this launch owns the store. False when another instance
+    // does: it has been asked to come forward, or the user has been told it
+    // runs. Nothing is opened or shown before this.
+    static bool becomePrimary(platform::SingleInstance &instance);
     static int run(int argc, char *argv[]);
 };

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,23 +30,32 @@ bool ExclusiveFileLock::tryLock(int timeoutMs)
         return true;
     QElapsedTimer waited;
     waited.start();
-    while (!lockOnce()) {
+    for (;;) {
+        const Attempt attempt = lockOnce();
+        // A replaced file was let go a moment ago: its successor is tried at once.
+        if (attempt == Attempt::Replaced)
+            continue;
+        m_heldElsewhere = attempt == Attempt::Busy;
+        if (attempt != Attempt::Busy)
+            return attempt == Attempt::Locked;
         if (waited.elapsed() >= timeoutMs)
             return false;
         QThread::msleep(retryIntervalMs);
     }
-    return true;
 }
 
-bool ExclusiveFileLock::lockOnce()
+ExclusiveFileLock::Attempt ExclusiveFileLock::lockOnce()
 {
     const QByteArray path = QFile::encodeName(m_path);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Read access is all flock needs. Not following a link and not waiting
+    // for a writer keep a strange thing at the path from taking us along.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
-        return false;
+        return Attempt::Failed;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
         ::close(fd);
-        return false;
+        return busy ? Attempt::Busy : Attempt::Failed;
     }
     // The holder before us removes the file as it lets go: a lock won on a
     // file that is no longer at the path excludes nobody, so start again.
@@ -53,10 +63,10 @@ bool ExclusiveFileLock::lockOnce()
     if (::fstat(fd, &held) != 0 || ::stat(path.constData(), &named) != 0 || held.st_ino != named.st_ino ||
         held.st_dev != named.st_dev) {
         ::close(fd);
-        return false;
+        return Attempt::Replaced;
     }
     m_fd = fd;
-    return true;
+    return Attempt::Locked;
 }
 
 void ExclusiveFileLock::release()

@@ -17,14 +17,19 @@ public:
 
     // Waits up to timeoutMs for the lock; false when it could not be had.
     bool tryLock(int timeoutMs);
+    // After a failed tryLock: true when another holder has the lock, false
+    // when the file could not be opened or locked at all.
+    bool heldElsewhere() const { return m_heldElsewhere; }
     QString fileName() const { return m_path; }
 
 private:
-    bool lockOnce();
+    enum class Attempt { Locked, Busy, Replaced, Failed };
+    Attempt lockOnce();
     void release();
 
     QString m_path;
     int m_fd = -1;
+    bool m_heldElsewhere = false;
 };
 
 } // namespace platform

@@ -2,13 +2,15 @@
 
 #include "BuildConfig.h"
 #include "platform/Console.h"
-#include "platform/ExclusiveFileLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -16,65 +18,116 @@ namespace platform {
 namespace {
 
 const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
+const QString lockName = QStringLiteral(".lock");
 const int connectTimeoutMs = 1000;
-const int lockTimeoutMs = 5000;
+
+// One socket per store: a run with another data folder is another instance.
+QString socketName(const QString &storeFolder)
+{
+    const QByteArray digest = QCryptographicHash::hash(storeFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QString::fromUtf8(BuildConfig::applicationId) + QLatin1Char('-') + QString::fromLatin1(digest.left(12));
+}
+
+// Without a folder there is nothing to guard (and nothing to lock: an empty
+// path opens nothing).
+QString lockPath(const QString &storeFolder)
+{
+    return storeFolder.isEmpty() ? QString() : storeFolder + QLatin1Char('/') + lockName;
+}
+
+// A socket's other end belongs to another user (or root) when the kernel says
+// so; what it sends or answers is then not ours to act on.
+bool peerIsThisUser(qintptr descriptor)
+{
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
 
 } // namespace
 
-QString SingleInstance::defaultName()
+SingleInstance::SingleInstance(const QString &storeFolder, const QString &socketFolder, QObject *parent)
+    : QObject(parent), m_storeFolder(storeFolder), m_socketFolder(socketFolder),
+      m_socketFile(socketFolder + QLatin1Char('/') + socketName(storeFolder)),
+      m_lock(lockPath(storeFolder))
 {
-    // What must not be shared is the store, so one instance per data folder
-    // (and per user): a run with another data folder is another instance.
-    const QByteArray dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(dataFolder, QCryptographicHash::Sha256).toHex().left(12);
-    return QString::fromUtf8(BuildConfig::applicationId) + QLatin1Char('-') + QString::number(::getuid()) +
-           QLatin1Char('-') + QString::fromLatin1(digest);
 }
-
-SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent), m_name(name) {}
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::tryBecomePrimary()
+QString SingleInstance::runtimeFolder()
 {
-    // Two launches at the same moment must not both find no one listening and
-    // both take over the socket, so the check and the take-over are one step.
-    ExclusiveFileLock lock(QDir::tempPath() + QLatin1Char('/') + m_name + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockTimeoutMs))
-        consoleLog(QStringLiteral("SingleInstance: could not lock ") + lock.fileName());
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
 
-    if (askRunningInstanceToReopen())
-        return false;
+SingleInstance::Launch SingleInstance::launch()
+{
+    if (!m_storeFolder.isEmpty())
+        QDir().mkpath(m_storeFolder);
+    if (m_lock.tryLock(0)) {
+        listen();
+        return Primary;
+    }
+    if (!m_lock.heldElsewhere()) {
+        // A folder that cannot hold the lock cannot hold the store either:
+        // building the store meets the same fault and tells the user. No
+        // socket is taken over, since ownership was never settled.
+        consoleLog(QStringLiteral("SingleInstance: cannot lock ") + m_lock.fileName());
+        return Primary;
+    }
+    return askRunningInstanceToReopen() ? HandedOver : AlreadyRunning;
+}
 
-    // Nobody answered: a socket left by a crashed instance would make listen()
-    // fail, so it goes first.
-    QLocalServer::removeServer(m_name);
+bool SingleInstance::socketFolderIsPrivate() const
+{
+    // Another user who can enter or write the folder could put a socket of
+    // their own in our place, or remove ours.
+    struct stat folder;
+    return !m_socketFolder.isEmpty() && ::lstat(QFile::encodeName(m_socketFolder).constData(), &folder) == 0 &&
+           S_ISDIR(folder.st_mode) && folder.st_uid == ::getuid() && (folder.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+void SingleInstance::listen()
+{
+    if (!socketFolderIsPrivate()) {
+        consoleLog(QStringLiteral("SingleInstance: no private folder for the socket: ") + m_socketFolder);
+        return;
+    }
+    // We hold the lock, so a socket already there is a crashed instance's,
+    // and listen() would fail on it.
+    QLocalServer::removeServer(m_socketFile);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_name)) {
-        consoleLog(QStringLiteral("SingleInstance: cannot listen on ") + m_name + QStringLiteral(": ") +
+    if (!m_server->listen(m_socketFile)) {
+        consoleLog(QStringLiteral("SingleInstance: cannot listen on ") + m_socketFile + QStringLiteral(": ") +
                    m_server->errorString());
-        return true;
+        return;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
-    return true;
 }
 
 bool SingleInstance::askRunningInstanceToReopen()
 {
+    if (!socketFolderIsPrivate())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(m_name);
-    if (!socket.waitForConnected(connectTimeoutMs))
+    socket.connectToServer(m_socketFile);
+    if (!socket.waitForConnected(connectTimeoutMs) || !peerIsThisUser(socket.socketDescriptor()))
         return false;
     socket.write(reopenMessage);
-    socket.waitForBytesWritten(connectTimeoutMs);
+    const bool sent = socket.waitForBytesWritten(connectTimeoutMs) || socket.bytesToWrite() == 0;
     socket.disconnectFromServer();
-    return true;
+    return sent;
 }
 
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto readMessages = [this, socket] {
             while (socket->canReadLine()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExclusiveFileLock.h"
+
 #include <QObject>
 #include <QString>
 
@@ -7,35 +9,51 @@ class QLocalServer;
 
 namespace platform {
 
-// Keeps the application to one running instance per user, so that only one
-// process ever writes the store. The first instance listens on a local
-// socket; a later one finds it there, asks it to "reopen" (bring its main
-// window back) and should then exit.
+// Keeps the store to one owner. The running instance holds a lock in the
+// store's folder for its whole life, so every launch with the same store
+// meets it, whatever else happens. The local socket only carries the
+// "reopen" message of a later launch (bring the main window back); it lives
+// in the user's private runtime folder and talks only to the same user.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // The socket name for this application, the current user and the data
-    // folder that holds the store.
-    static QString defaultName();
+    enum Launch {
+        Primary,       // this process now owns the store
+        HandedOver,    // the running instance was asked to reopen
+        AlreadyRunning // another instance owns the store and cannot be reached
+    };
+    Q_ENUM(Launch)
 
-    explicit SingleInstance(const QString &name = defaultName(), QObject *parent = nullptr);
+    // Guards storeFolder (made when missing); the socket goes in socketFolder,
+    // which is used only while it is the user's own and closed to others.
+    SingleInstance(const QString &storeFolder, const QString &socketFolder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is now the running instance (also when the
-    // socket cannot be set up, so the application still starts); false when
-    // another instance runs and has been asked to reopen.
-    bool tryBecomePrimary();
+    // The user's private runtime folder, or empty when there is none.
+    static QString runtimeFolder();
+
+    // Takes the lock, or else hands over to the instance that holds it. Only
+    // a Primary launch may open the store.
+    Launch launch();
+
+    QString lockFileName() const { return m_lock.fileName(); }
+    QString socketFileName() const { return m_socketFile; }
 
 signals:
     // A later launch asked the running instance to show itself.
     void reopenRequested();
 
 private:
+    bool socketFolderIsPrivate() const;
+    void listen();
     bool askRunningInstanceToReopen();
     void acceptConnections();
 
-    QString m_name;
+    QString m_storeFolder;
+    QString m_socketFolder;
+    QString m_socketFile;
+    ExclusiveFileLock m_lock;
     QLocalServer *m_server = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real binary under a virtual X server and waits for its main
-# window to appear. The store goes to a temporary folder.
+# window to appear, then checks that a second launch hands over to it. The
+# store goes to a temporary folder.
 set -u
 binary=$1
 home=$(mktemp -d)
@@ -14,7 +15,12 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
     for _ in $(seq 1 100); do
         if xwininfo -root -tree 2>/dev/null | grep -q "\"Vantrel\""; then
             echo "main window is up"
+            # A second launch hands over to this one and ends.
+            timeout 20 "$0"; second=$?
+            kill -0 $pid 2>/dev/null; first=$?
             kill $pid; wait $pid 2>/dev/null
+            [ $second -eq 0 ] && [ $first -eq 0 ] || { echo "second launch: exit $second, first alive: $first"; exit 1; }
+            echo "second launch handed over"
             exit 0
         fi
         kill -0 $pid 2>/dev/null || { echo "vantrel exited early"; exit 1; }

@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 #include "platform/ManagedObject.h"
 #include "platform/ManagedObjectContext.h"
-#include "platform/SingleInstance.h"
 #include "sites/HostsManager.h"
 #include "support/AppHarness.h"
 #include "support/FileSizeLimit.h"
@@ -16,18 +15,13 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QUuid>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -82,27 +76,6 @@ private:
     QTimer m_timer;
 };
 
-// Leaves a socket file behind as a crashed instance would: bound, never
-// listened on, never removed.
-bool leaveStaleSocket(const QString &name)
-{
-    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof(address.sun_path))
-        return false;
-    memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return bound && QFile::exists(QString::fromLocal8Bit(path));
-}
-
-QString uniqueInstanceName()
-{
-    return QStringLiteral("vantrel-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
 // In the child process: build the store, print the texts of the error box
 // that comes up, close it, and see whether the process stops.
 [[noreturn]] void buildStoreAsChild()
@@ -148,10 +121,6 @@ private slots:
     void windowsUndoTheStoresChanges();
     void reopen_data();
     void reopen();
-
-    void secondLaunchAsksTheFirstToReopen();
-    void staleSocketDoesNotBlockStart();
-    void nextLaunchTakesOverAfterThePrimaryEnds();
 
 private:
     // A change that the store cannot write while `limit` is in force.
@@ -432,44 +401,6 @@ void TstAppDelegate::reopen()
 
     QVERIFY(m_delegate->applicationShouldHandleReopen(hasVisibleWindows));
     QCOMPARE(window.isVisible() && !window.isMinimized(), shownAfter);
-}
-
-void TstAppDelegate::secondLaunchAsksTheFirstToReopen()
-{
-    const QString name = uniqueInstanceName();
-    platform::SingleInstance first(name);
-    platform::SingleInstance second(name);
-    QSignalSpy firstReopens(&first, &platform::SingleInstance::reopenRequested);
-    QSignalSpy secondReopens(&second, &platform::SingleInstance::reopenRequested);
-
-    QVERIFY(first.tryBecomePrimary());
-    QVERIFY(!second.tryBecomePrimary());
-    QTRY_COMPARE(firstReopens.count(), 1);
-    QCOMPARE(secondReopens.count(), 0);
-}
-
-void TstAppDelegate::staleSocketDoesNotBlockStart()
-{
-    const QString name = uniqueInstanceName();
-    QVERIFY(leaveStaleSocket(name));
-    platform::SingleInstance instance(name);
-    QSignalSpy reopens(&instance, &platform::SingleInstance::reopenRequested);
-    QVERIFY(instance.tryBecomePrimary());
-
-    platform::SingleInstance later(name);
-    QVERIFY(!later.tryBecomePrimary());
-    QTRY_COMPARE(reopens.count(), 1);
-}
-
-void TstAppDelegate::nextLaunchTakesOverAfterThePrimaryEnds()
-{
-    const QString name = uniqueInstanceName();
-    {
-        platform::SingleInstance ended(name);
-        QVERIFY(ended.tryBecomePrimary());
-    }
-    platform::SingleInstance next(name);
-    QVERIFY(next.tryBecomePrimary());
 }
 
 QTEST_MAIN(TstAppDelegate)

@@ -1,0 +1,418 @@
+#include "app/Application.h"
+#include "platform/ExclusiveFileLock.h"
+#include "platform/SingleInstance.h"
+#include "support/AppHarness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool fillAddress(const QString &path, sockaddr_un &address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+// Leaves a socket file behind as a crashed instance would: bound, never
+// listened on, never removed.
+bool leaveStaleSocket(const QString &path)
+{
+    sockaddr_un address;
+    if (!fillAddress(path, address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound && QFile::exists(path);
+}
+
+uid_t nobodyUid()
+{
+    const passwd *nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_uid : uid_t(65534);
+}
+
+// Someone else listening at a socket path, in a child process: it listens as
+// `listenAs` (the socket itself is made by us, so it can sit in our folder),
+// and keeps every byte a caller sends it until a caller sends "end".
+class ForeignListener
+{
+public:
+    ForeignListener(const QString &path, uid_t listenAs) : m_path(path)
+    {
+        sockaddr_un address;
+        int report[2];
+        if (!fillAddress(path, address) || ::pipe(report) != 0)
+            return;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ::unlink(address.sun_path);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 ||
+            ::chmod(address.sun_path, 0777) != 0) {
+            ::close(fd);
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(report[0]);
+            if ((listenAs != ::getuid() && (::setgid(listenAs) != 0 || ::setuid(listenAs) != 0)) || ::listen(fd, 8) != 0)
+                ::_exit(1);
+            if (::write(report[1], "+", 1) != 1) // listening
+                ::_exit(1);
+            serve(fd, report[1]);
+        }
+        ::close(fd);
+        ::close(report[1]);
+        m_report = report[0];
+        char ready = 0;
+        m_listening = m_pid > 0 && ::read(m_report, &ready, 1) == 1;
+    }
+
+    ~ForeignListener()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_report >= 0)
+            ::close(m_report);
+    }
+
+    bool isListening() const { return m_listening; }
+
+    // Everything callers sent before this call.
+    QByteArray received()
+    {
+        sockaddr_un address;
+        fillAddress(m_path, address);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool told = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 &&
+                          ::write(fd, "end", 3) == 3;
+        ::close(fd);
+        if (!told)
+            return QByteArrayLiteral("(listener out of reach)");
+        QByteArray all;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(m_report, buffer, sizeof(buffer))) > 0;)
+            all.append(buffer, n);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+        return all;
+    }
+
+private:
+    // Runs in the forked child, so it keeps to plain system calls.
+    [[noreturn]] static void serve(int listener, int report)
+    {
+        for (;;) {
+            const int caller = ::accept(listener, nullptr, nullptr);
+            char got[4096];
+            size_t size = 0;
+            for (ssize_t n; caller >= 0 && size < sizeof(got) && (n = ::read(caller, got + size, sizeof(got) - size)) > 0;)
+                size += size_t(n);
+            ::close(caller);
+            if (size == 3 && memcmp(got, "end", 3) == 0)
+                ::_exit(0);
+            if (::write(report, got, size) != ssize_t(size))
+                ::_exit(1);
+        }
+    }
+
+    QString m_path;
+    pid_t m_pid = -1;
+    int m_report = -1;
+    bool m_listening = false;
+};
+
+// Sends bytes to a socket as another user would: the caller's identity is
+// that user's, while root's rights let it reach into our private folder.
+bool sendAsAnotherUser(const QString &path, const QByteArray &bytes, uid_t user)
+{
+    sockaddr_un address;
+    if (!fillAddress(path, address))
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool sent = ::setresuid(user, user, 0) == 0 && (::setfsuid(0), true) &&
+                          ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 &&
+                          ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+class TstSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void secondLaunchAsksTheFirstToReopen();
+    void staleSocketDoesNotBlockStart();
+    void nextLaunchTakesOverAfterThePrimaryEnds();
+    void storeHasOneOwnerWhateverHappensToTheSocket_data();
+    void storeHasOneOwnerWhateverHappensToTheSocket();
+    void folderThatCannotHoldTheLockIsLeftToTheStore_data();
+    void folderThatCannotHoldTheLockIsLeftToTheStore();
+    void onlyTheUsersOwnInstanceIsAsked_data();
+    void onlyTheUsersOwnInstanceIsAsked();
+    void runningInstanceHearsOnlyItsUser();
+    void launchThatCannotOwnTheStoreEnds_data();
+    void launchThatCannotOwnTheStoreEnds();
+
+private:
+    QString storeFolder() const { return m_dir->filePath(QStringLiteral("data/app")); }
+    QString socketFolder() const { return m_dir->filePath(QStringLiteral("run")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstSingleInstance::init()
+{
+    // Short, so that socket paths stay within the limit of their address.
+    m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/vsi-XXXXXX"));
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkdir(socketFolder()));
+    QVERIFY(QFile::setPermissions(socketFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TstSingleInstance::cleanup()
+{
+    m_dir.reset();
+}
+
+void TstSingleInstance::secondLaunchAsksTheFirstToReopen()
+{
+    platform::SingleInstance first(storeFolder(), socketFolder());
+    platform::SingleInstance second(storeFolder(), socketFolder());
+    QSignalSpy firstReopens(&first, &platform::SingleInstance::reopenRequested);
+    QSignalSpy secondReopens(&second, &platform::SingleInstance::reopenRequested);
+
+    QCOMPARE(first.launch(), platform::SingleInstance::Primary);
+    QCOMPARE(second.launch(), platform::SingleInstance::HandedOver);
+    QTRY_COMPARE(firstReopens.count(), 1);
+    QCOMPARE(secondReopens.count(), 0);
+
+    // Another store is another instance.
+    platform::SingleInstance other(m_dir->filePath(QStringLiteral("data/other")), socketFolder());
+    QCOMPARE(other.launch(), platform::SingleInstance::Primary);
+}
+
+void TstSingleInstance::staleSocketDoesNotBlockStart()
+{
+    platform::SingleInstance instance(storeFolder(), socketFolder());
+    QVERIFY(leaveStaleSocket(instance.socketFileName()));
+    QSignalSpy reopens(&instance, &platform::SingleInstance::reopenRequested);
+    QCOMPARE(instance.launch(), platform::SingleInstance::Primary);
+
+    platform::SingleInstance later(storeFolder(), socketFolder());
+    QCOMPARE(later.launch(), platform::SingleInstance::HandedOver);
+    QTRY_COMPARE(reopens.count(), 1);
+}
+
+void TstSingleInstance::nextLaunchTakesOverAfterThePrimaryEnds()
+{
+    {
+        platform::SingleInstance ended(storeFolder(), socketFolder());
+        QCOMPARE(ended.launch(), platform::SingleInstance::Primary);
+    }
+    platform::SingleInstance next(storeFolder(), socketFolder());
+    QCOMPARE(next.launch(), platform::SingleInstance::Primary);
+}
+
+void TstSingleInstance::storeHasOneOwnerWhateverHappensToTheSocket_data()
+{
+    // Who holds the store: a running instance whose socket file a cleaner
+    // removed, or a launch that stalls while it holds the lock (no socket).
+    QTest::addColumn<bool>("runningInstance");
+    QTest::newRow("socket file removed") << true;
+    QTest::newRow("lock held by a stalled launch") << false;
+}
+
+void TstSingleInstance::storeHasOneOwnerWhateverHappensToTheSocket()
+{
+    QFETCH(bool, runningInstance);
+    platform::SingleInstance running(storeFolder(), socketFolder());
+    platform::ExclusiveFileLock stalled(running.lockFileName());
+    if (runningInstance) {
+        QCOMPARE(running.launch(), platform::SingleInstance::Primary);
+        QVERIFY(QFile::remove(running.socketFileName()));
+    } else {
+        QVERIFY(QDir().mkpath(storeFolder()));
+        QVERIFY(stalled.tryLock(0));
+    }
+
+    for (int launch = 0; launch < 2; ++launch) {
+        platform::SingleInstance later(storeFolder(), socketFolder());
+        QCOMPARE(later.launch(), platform::SingleInstance::AlreadyRunning);
+        // It took no socket that a further launch would find and trust.
+        QVERIFY(!QFileInfo::exists(later.socketFileName()));
+    }
+    // The owner keeps the store for its whole life, not just while it starts.
+    platform::ExclusiveFileLock probe(running.lockFileName());
+    QVERIFY(!probe.tryLock(0));
+    QVERIFY(probe.heldElsewhere());
+}
+
+void TstSingleInstance::folderThatCannotHoldTheLockIsLeftToTheStore_data()
+{
+    QTest::addColumn<bool>("folderKnown");
+    QTest::newRow("file in place of the folder") << true;
+    QTest::newRow("no data folder known") << false;
+}
+
+void TstSingleInstance::folderThatCannotHoldTheLockIsLeftToTheStore()
+{
+    // Building the store reports these, so the launch must get that far
+    // instead of claiming that another instance runs.
+    QFETCH(bool, folderKnown);
+    const QString folder = folderKnown ? storeFolder() : QString();
+    if (folderKnown) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+    }
+    platform::SingleInstance launch(folder, socketFolder());
+    QCOMPARE(launch.launch(), platform::SingleInstance::Primary);
+    QVERIFY2(!QFileInfo::exists(launch.lockFileName()), qPrintable(launch.lockFileName()));
+    // Ownership was never settled, so it takes no socket over.
+    QVERIFY(!QFileInfo::exists(launch.socketFileName()));
+}
+
+void TstSingleInstance::onlyTheUsersOwnInstanceIsAsked_data()
+{
+    // The socket folder's mode and owner ("self" or "nobody"), and the user
+    // who listens on the socket.
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("folderOwner");
+    QTest::addColumn<QString>("listener");
+    QTest::newRow("folder others can write") << 01777 << "self" << "self";
+    QTest::newRow("folder others can enter") << 0711 << "self" << "self";
+    QTest::newRow("folder of another user") << 0700 << "nobody" << "self";
+    QTest::newRow("listener of another user") << 0700 << "self" << "nobody";
+}
+
+void TstSingleInstance::onlyTheUsersOwnInstanceIsAsked()
+{
+    QFETCH(int, folderMode);
+    QFETCH(QString, folderOwner);
+    QFETCH(QString, listener);
+    const bool needsRoot = folderOwner != QStringLiteral("self") || listener != QStringLiteral("self");
+    if (needsRoot && ::geteuid() != 0)
+        QSKIP("Acting as another user needs root");
+    const QByteArray folder = QFile::encodeName(socketFolder());
+    QVERIFY(::chmod(folder.constData(), mode_t(folderMode)) == 0);
+    if (folderOwner != QStringLiteral("self"))
+        QVERIFY(::chown(folder.constData(), nobodyUid(), gid_t(-1)) == 0);
+
+    // A running instance that nobody here can reach: the store is taken.
+    platform::SingleInstance later(storeFolder(), socketFolder());
+    QVERIFY(QDir().mkpath(storeFolder()));
+    platform::ExclusiveFileLock owner(later.lockFileName());
+    QVERIFY(owner.tryLock(0));
+    ForeignListener foreign(later.socketFileName(),
+                            listener == QStringLiteral("self") ? ::getuid() : nobodyUid());
+    QVERIFY(foreign.isListening());
+
+    QCOMPARE(later.launch(), platform::SingleInstance::AlreadyRunning);
+    QCOMPARE(foreign.received(), QByteArray());
+
+    // With the store free, the launch owns it, and sets up its socket only
+    // in a folder that is the user's alone.
+    platform::SingleInstance free(m_dir->filePath(QStringLiteral("data/free")), socketFolder());
+    QCOMPARE(free.launch(), platform::SingleInstance::Primary);
+    const bool privateFolder = folderMode == 0700 && folderOwner == QStringLiteral("self");
+    QCOMPARE(QFileInfo::exists(free.socketFileName()), privateFolder);
+}
+
+void TstSingleInstance::runningInstanceHearsOnlyItsUser()
+{
+    if (::geteuid() != 0)
+        QSKIP("Acting as another user needs root");
+    platform::SingleInstance running(storeFolder(), socketFolder());
+    QSignalSpy reopens(&running, &platform::SingleInstance::reopenRequested);
+    QCOMPARE(running.launch(), platform::SingleInstance::Primary);
+    QVERIFY(sendAsAnotherUser(running.socketFileName(), QByteArrayLiteral("reopen\n"), nobodyUid()));
+
+    // The user's own launch comes after, and is the only one heard.
+    platform::SingleInstance later(storeFolder(), socketFolder());
+    QCOMPARE(later.launch(), platform::SingleInstance::HandedOver);
+    QTRY_COMPARE(reopens.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(reopens.count(), 1);
+}
+
+void TstSingleInstance::launchThatCannotOwnTheStoreEnds_data()
+{
+    // How the store is held when the launch comes, whether it goes on, and
+    // the box it shows ("" for none).
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("free") << "no" << true << "";
+    QTest::newRow("running instance") << "instance" << false << "";
+    QTest::newRow("instance out of reach") << "lock" << false << "Vantrel is already running.|";
+}
+
+void TstSingleInstance::launchThatCannotOwnTheStoreEnds()
+{
+    QFETCH(QString, held);
+    QFETCH(bool, goesOn);
+    QFETCH(QString, box);
+    platform::SingleInstance running(storeFolder(), socketFolder());
+    platform::ExclusiveFileLock lock(running.lockFileName());
+    if (held == QStringLiteral("instance"))
+        QCOMPARE(running.launch(), platform::SingleInstance::Primary);
+    if (held == QStringLiteral("lock"))
+        QVERIFY(QDir().mkpath(storeFolder()) && lock.tryLock(0));
+
+    platform::SingleInstance launch(storeFolder(), socketFolder());
+    // Answers the box that comes up by clicking its real button.
+    QString seen;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [&seen] {
+        QMessageBox *shown = AppHarness::visibleMessageBox();
+        if (!shown)
+            return;
+        seen += shown->text() + QLatin1Char('|') + shown->informativeText();
+        for (QAbstractButton *button : shown->buttons())
+            if (button->text() == QStringLiteral("OK"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    answerer.start(10);
+    QCOMPARE(Application::becomePrimary(launch), goesOn);
+    QCOMPARE(seen, box);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!widget->isVisible());
+}
+
+QTEST_MAIN(TstSingleInstance)
+#include "tst_singleinstance.moc"
