@@ -206,6 +206,7 @@ void TstAnalysis::unusableAnswerKeepsStoredAnswer_data()
     QTest::newRow("other status") << QByteArray(R"({"status":"ERROR","message":"busy"})") << false;
     QTest::newRow("error page") << QByteArray("<html><body>Bad gateway</body></html>") << false;
     QTest::newRow("not an object") << QByteArray(R"(["SUCCESS"])") << false;
+    QTest::newRow("no data") << QByteArray(R"({"status":"SUCCESS"})") << false;
     QTest::newRow("empty data") << QByteArray(R"({"status":"SUCCESS","data":{}})") << true;
     QTest::newRow("data a text") << QByteArray(R"({"status":"SUCCESS","data":"busy"})") << true;
     QTest::newRow("data an array") << QByteArray(R"({"status":"SUCCESS","data":[{"advices":[]}]})") << true;
