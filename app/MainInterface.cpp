@@ -169,19 +169,31 @@ void MainInterface::connectActions()
 void MainInterface::connectUndo()
 {
     Ui::MainWindowForm &f = *m_form;
-    connect(f.actionUndo, &QAction::triggered, this, [this] {
-        if (QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get()))
-            stack->undo();
-    });
-    connect(f.actionRedo, &QAction::triggered, this, [this] {
-        if (QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get()))
-            stack->redo();
-    });
+    connect(f.actionUndo, &QAction::triggered, this, [this] { undoOrRedo(true); });
+    connect(f.actionRedo, &QAction::triggered, this, [this] { undoOrRedo(false); });
     connect(f.menuEdit, &QMenu::aboutToShow, this, [this] {
         QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get());
         m_form->actionUndo->setEnabled(stack && stack->canUndo());
         m_form->actionRedo->setEnabled(stack && stack->canRedo());
     });
+}
+
+void MainInterface::undoOrRedo(bool undo)
+{
+    QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get());
+    if (!stack)
+        return;
+    // Changes of this turn of the event loop are one step, to be closed
+    // before it can be taken back.
+    m_appDelegate->managedObjectContext()->processPendingChanges();
+    if (undo ? !stack->canUndo() : !stack->canRedo())
+        return;
+    if (undo)
+        stack->undo();
+    else
+        stack->redo();
+    // A site came or went: the report follows the list as after a delete.
+    m_hostsController->reloadDomainsAndFollowSelection();
 }
 
 void MainInterface::show()
@@ -190,9 +202,6 @@ void MainInterface::show()
     // before it was visible: its first count builds the store as the window
     // appears. Loading it again here would only build its rows twice.
     m_mainWindow->show();
-    if (QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get())) {
-        connect(stack, &QUndoStack::indexChanged, m_form->domainsTable, [this] { m_form->domainsTable->reloadData(); });
-    }
     m_appDelegate->applicationDidFinishLaunching();
 }
 

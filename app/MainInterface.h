@@ -49,6 +49,7 @@ private:
     void connectOutlets();
     void connectActions();
     void connectUndo();
+    void undoOrRedo(bool undo);
 
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Ui::MainWindowForm> m_form;

@@ -98,6 +98,13 @@ void ManagedObjectContext::processPendingChanges()
     m_undoManager.endMacro();
 }
 
+void ManagedObjectContext::performWithoutUndo(const std::function<void()> &changes)
+{
+    ++m_undoDisabled;
+    changes();
+    --m_undoDisabled;
+}
+
 void ManagedObjectContext::changeValue(ManagedObject *object, const QString &attribute,
                                        const std::optional<QString> &value)
 {
@@ -129,6 +136,11 @@ void ManagedObjectContext::setDeleted(ManagedObject *object, bool deleted)
 
 void ManagedObjectContext::record(QUndoCommand *command)
 {
+    if (m_undoDisabled > 0) {
+        command->redo();
+        delete command;
+        return;
+    }
     if (!m_groupOpen) {
         m_groupOpen = true;
         m_undoManager.beginMacro(QString());

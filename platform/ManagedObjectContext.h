@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     // processPendingChanges() closes the current group at once.
     QUndoStack *undoManager() { return &m_undoManager; }
     void processPendingChanges();
+    // Runs changes that the program makes on its own, not the user's edits:
+    // they are kept and saved like any other change, but never enter the
+    // undo stack, so an undo neither takes them back nor loses its redo
+    // steps to them.
+    void performWithoutUndo(const std::function<void()> &changes);
 
 private:
     friend class ManagedObject;
@@ -71,6 +77,7 @@ private:
     quint64 m_membershipGeneration = 0;
     bool m_hasChanges = false;
     bool m_groupOpen = false;
+    int m_undoDisabled = 0;
 };
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include "ui/SharedColors.h"
 
 #include <QColor>
+#include <QScrollBar>
+#include <QSignalBlocker>
 
 AdvicesTableview::AdvicesTableview(QWidget *parent) : platform::TableView(parent)
 {
@@ -23,4 +25,17 @@ void AdvicesTableview::paintEvent(QPaintEvent *event)
     if (gridColor() != tableBorderColor())
         platform::TableView::setGridColor(tableBorderColor());
     platform::TableView::paintEvent(event);
+}
+
+void AdvicesTableview::reloadDataFromTop()
+{
+    // Moved before the reload and without telling the table, so that only
+    // the new report's top rows are built, not its rows at the old place.
+    QScrollBar *bar = verticalScrollBar();
+    {
+        const QSignalBlocker quiet(bar);
+        bar->setValue(0);
+    }
+    reloadData();
+    viewport()->update();
 }

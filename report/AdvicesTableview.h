@@ -13,6 +13,10 @@ class AdvicesTableview : public platform::TableView
     // Keeps the border colour: another colour (a form's, say) is not taken.
     void setGridColor(const QColor &color) override;
 
+    // Reloads the table scrolled to its top, for a report other than the
+    // one it showed.
+    void reloadDataFromTop();
+
   protected:
     void paintEvent(QPaintEvent *event) override;
 };

@@ -17,6 +17,7 @@
 #include "platform/TableView.h"
 #include "platform/UrlLoader.h"
 #include "platform/Whitespace.h"
+#include "report/AdvicesTableview.h"
 #include "sites/AdvicesManager.h"
 #include "sites/HostsManager.h"
 #include "sites/ProgressManager.h"
@@ -326,7 +327,7 @@ void HostsController::parseData(const QString &domain, bool update)
                 platform::consoleLog(QStringLiteral("Error while reading ") + parsed.error);
             } else if (isSuccessfulAnswer(*parsed.document)) {
                 platform::consoleLog(QStringLiteral("LOADING FROM CACHE"));
-                queueStoredAnswerSteps(*cache, std::make_shared<ParsedAnswer>(std::move(parsed)));
+                queueStoredAnswerSteps(*cache, std::make_shared<ParsedAnswer>(std::move(parsed)), domain);
                 return;
             }
         }
@@ -341,19 +342,21 @@ void HostsController::parseData(const QString &domain, bool update)
     if (update)
         request.body += "&update=1";
     QPointer<HostsController> self(this);
-    platform::UrlLoader::shared().dataTask(request, [self, index](const auto &data, const auto &response, const auto &error) {
+    platform::UrlLoader::shared().dataTask(request, [self, index, domain](const auto &data, const auto &response,
+                                                                         const auto &error) {
         if (self)
-            self->handleAnalysisResponse(data, response, error, index);
+            self->handleAnalysisResponse(data, response, error, index, domain);
     });
 }
 
-void HostsController::queueStoredAnswerSteps(const platform::StoredText &answer, std::shared_ptr<ParsedAnswer> parsed)
+void HostsController::queueStoredAnswerSteps(const platform::StoredText &answer, std::shared_ptr<ParsedAnswer> parsed,
+                                             const QString &site)
 {
     // The step takes the reading over, so it is let go of as soon as the
     // report is shown rather than when the queue drops the step.
     queueSteps({{QString(), [this] { completeReceivingStep(); }},
                 {QStringLiteral("started populate data"),
-                 [this, answer, parsed] { populateFromCache(answer, std::move(*parsed)); }},
+                 [this, answer, parsed, site] { populateFromCache(answer, std::move(*parsed), site); }},
                 {QStringLiteral("refresh data 1"), [this] { completeReportSteps(); }},
                 {QString(), [this] { closeProgressWindow(QStringLiteral("near the end")); }},
                 {QStringLiteral("almost there..."), [this] { revealReport(); }},
@@ -364,7 +367,7 @@ void HostsController::queueStoredAnswerSteps(const platform::StoredText &answer,
 // one go.
 void HostsController::handleAnalysisResponse(const std::optional<QByteArray> &data,
                                              const std::optional<platform::UrlResponse> &response,
-                                             const std::optional<QString> &error, int index)
+                                             const std::optional<QString> &error, int index, const QString &site)
 {
     QList<Step> steps{{QString(), [this] { completeReceivingStep(); }}};
     if (!data || error) {
@@ -378,7 +381,8 @@ void HostsController::handleAnalysisResponse(const std::optional<QByteArray> &da
         steps.append({QStringLiteral("http error 1 message"), [this, failed] { showHttpError(failed); }});
     } else {
         const QByteArray body = *data;
-        steps.append({QStringLiteral("started populate data"), [this, body, index] { storeAndPopulate(body, index); }});
+        steps.append({QStringLiteral("started populate data"),
+                      [this, body, index, site] { storeAndPopulate(body, index, site); }});
         steps.append({QStringLiteral("refresh data 1"), [this] { completeReportSteps(); }});
         steps.append({QString(), [this] { closeProgressWindow(QStringLiteral("near the end")); }});
         steps.append({QStringLiteral("almost there..."), [this] { revealReport(); }});
@@ -415,12 +419,12 @@ void HostsController::completeReceivingStep()
     platform::consoleLog(QStringLiteral("reloaded progress 1"));
 }
 
-void HostsController::populateFromCache(const platform::StoredText &answer, ParsedAnswer parsed)
+void HostsController::populateFromCache(const platform::StoredText &answer, ParsedAnswer parsed, const QString &site)
 {
-    populateParsedContent(answer, std::move(parsed));
+    populateParsedContent(answer, std::move(parsed), site);
 }
 
-void HostsController::storeAndPopulate(const QByteArray &body, int index)
+void HostsController::storeAndPopulate(const QByteArray &body, int index, const QString &site)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString answer = decoder(body);
@@ -429,12 +433,12 @@ void HostsController::storeAndPopulate(const QByteArray &body, int index)
     // The body is valid UTF-8, so it is read as it came, less the byte order
     // mark that the decoding drops too.
     const QByteArray utf8 = body.startsWith("\xEF\xBB\xBF") ? body.sliced(3) : body;
-    // Only an answer that would be reused replaces the stored one: an error
-    // answer must not destroy the last good report.
+    // Only an answer that a report can be built from replaces the stored
+    // one: any other must not destroy the site's last good report.
     ParsedAnswer parsed = parseAnswer(utf8);
-    if (parsed.document && isSuccessfulAnswer(*parsed.document))
+    if (holdsReport(parsed))
         HostsManager::shared().setCache(index, answer);
-    populateParsedContent(answer, std::move(parsed));
+    populateParsedContent(answer, std::move(parsed), site);
 }
 
 void HostsController::completeReportSteps()
@@ -511,17 +515,33 @@ HostsController::ParsedAnswer HostsController::parseAnswer(const QByteArray &utf
     return parsed;
 }
 
-void HostsController::populateContent(const QString &answer)
+bool HostsController::holdsReport(const ParsedAnswer &parsed)
 {
-    populateParsedContent(answer, parseAnswer(answer.toUtf8()));
+    if (!parsed.document || !isSuccessfulAnswer(*parsed.document))
+        return false;
+    const QJsonValue data = parsed.document->toObject().value(QStringLiteral("data"));
+    return data.isObject() && (parsed.advices || data.toObject().value(QStringLiteral("advices")).isArray());
 }
 
-void HostsController::populateParsedContent(const platform::StoredText &answer, ParsedAnswer parsed)
+void HostsController::populateContent(const QString &answer)
+{
+    populateParsedContent(answer, parseAnswer(answer.toUtf8()), QString());
+}
+
+void HostsController::populateParsedContent(const platform::StoredText &answer, ParsedAnswer parsed,
+                                            const QString &site)
 {
     // The parsed answer is gone by the time the table is built: the table
     // reads the entries from their compact copy.
-    if (populateReportData(answer, std::move(parsed)) && advicesTable)
+    if (!populateReportData(answer, std::move(parsed)) || !advicesTable)
+        return;
+    // Another site's report starts at its top; a fresh report of the site
+    // the table shows keeps the reader's place.
+    if (site.isNull() || site != m_reportSite)
+        advicesTable->reloadDataFromTop();
+    else
         advicesTable->reloadData();
+    m_reportSite = site;
 }
 
 // Fills the header and the advice entries; true when the report table is to
@@ -580,7 +600,10 @@ bool HostsController::populateReportData(const platform::StoredText &answer, Par
 
 void HostsController::queueReadError(const QString &closeText, const QString &alertText)
 {
+    // No report can be built from the answer, so the no-data box takes the
+    // report area: what it showed belongs to another site, or to nothing.
     queueSteps({{QString(), [this, closeText] { closeProgressWindow(closeText); }},
+                {QString(), [this] { showNoData(); }},
                 {alertText, [this] { showReadError(); }}});
 }
 
@@ -995,10 +1018,18 @@ void HostsController::deleteDomain()
                                                 QStringLiteral("This will delete this domain from the list.")))
         return;
     HostsManager::shared().deleteEntry(domainsTable->selectedRow());
+    reloadDomainsAndFollowSelection();
+}
+
+void HostsController::reloadDomainsAndFollowSelection()
+{
+    if (!domainsTable)
+        return;
     domainsTable->reloadData();
-    // The deleted site's report must not stay on screen. A row still selected
-    // now holds another site, which is analysed as if the user had chosen
-    // it; with no row selected the no-data box shows, as at launch.
+    // The report on screen may be of a site that went away or moved to
+    // another row. A row still selected may hold another site now, which
+    // is analysed as if the user had chosen it; with no row selected the
+    // no-data box shows, as at launch.
     const int row = domainsTable->selectedRow();
     if (row >= 0)
         selectDomainRow(row);

@@ -24,6 +24,7 @@ class QLineEdit;
 class MainWindow;
 class ProgressPanel;
 class ScoreProgressBar;
+class AdvicesTableview;
 
 namespace platform {
 class ImageView;
@@ -56,7 +57,7 @@ public:
     QPointer<platform::ImageView> reportScoreImage;
     QPointer<platform::ImageView> reportSiteThumbnail;
     QPointer<QWidget> noDataBox;
-    QPointer<platform::TableView> advicesTable;
+    QPointer<AdvicesTableview> advicesTable;
     QPointer<QLabel> alexaRank;
     QPointer<QLabel> domainAuthority;
     QPointer<QLabel> linksEquity;
@@ -84,6 +85,10 @@ public:
     void saveDomain();
     void deleteDomain();
     void downloadPdf();
+    // After the list of sites changed under the selection (a delete, an
+    // undo or a redo): reloads the list and shows the report of the site in
+    // the selected row, or the no-data box when no row is selected.
+    void reloadDomainsAndFollowSelection();
 
     // The analysis of one site.
     void loadWebsite(int row, bool update);
@@ -134,10 +139,14 @@ private:
         std::optional<QList<platform::JsonSpan>> advices;
     };
     static ParsedAnswer parseAnswer(const QByteArray &utf8);
-    void populateParsedContent(const platform::StoredText &answer, ParsedAnswer parsed);
+    // True when a report can be built from the answer: "SUCCESS" with a
+    // "data" object that holds an "advices" array.
+    static bool holdsReport(const ParsedAnswer &parsed);
+    // `site` is the domain the answer is for; empty when not known.
+    void populateParsedContent(const platform::StoredText &answer, ParsedAnswer parsed, const QString &site);
     bool populateReportData(const platform::StoredText &answer, ParsedAnswer parsed);
-    void populateFromCache(const platform::StoredText &answer, ParsedAnswer parsed);
-    void storeAndPopulate(const QByteArray &body, int index);
+    void populateFromCache(const platform::StoredText &answer, ParsedAnswer parsed, const QString &site);
+    void storeAndPopulate(const QByteArray &body, int index, const QString &site);
     void completeReportSteps();
     void closeProgressWindow(const QString &consoleText);
     void revealReport();
@@ -147,10 +156,11 @@ private:
     void showHttpError(const platform::UrlResponse &response);
     void showReadError();
 
-    void queueStoredAnswerSteps(const platform::StoredText &answer, std::shared_ptr<ParsedAnswer> parsed);
+    void queueStoredAnswerSteps(const platform::StoredText &answer, std::shared_ptr<ParsedAnswer> parsed,
+                                const QString &site);
     void handleAnalysisResponse(const std::optional<QByteArray> &data,
                                 const std::optional<platform::UrlResponse> &response,
-                                const std::optional<QString> &error, int index);
+                                const std::optional<QString> &error, int index, const QString &site);
 
     // The report header.
     void populateHeader(const QJsonObject &data);
@@ -184,4 +194,6 @@ private:
     // Counts the thumbnails asked for, so that a late download never
     // replaces the thumbnail of a report shown after it was asked for.
     std::atomic<int> m_thumbnailGeneration{0};
+    // The site whose report the report table holds; none at launch.
+    QString m_reportSite;
 };

@@ -110,8 +110,11 @@ void HostsManager::setCache(int index, const QString &response)
     platform::ManagedObject *host = getEntry(index);
     if (!host)
         return;
-    host->setValue(cacheKey, response);
-    save(host->managedObjectContext());
+    platform::ManagedObjectContext *ctx = host->managedObjectContext();
+    // The answer is the service's, not an edit of the user's: Undo is for
+    // adding and deleting sites, and must never take a stored report away.
+    ctx->performWithoutUndo([host, &response] { host->setValue(cacheKey, response); });
+    save(ctx);
 }
 
 void HostsManager::deleteEntry(int index)

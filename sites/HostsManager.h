@@ -20,7 +20,8 @@ class HostsManager
 public:
     static HostsManager &shared();
 
-    // Stores the text of an analysis answer in the record at that position.
+    // Stores the text of an analysis answer in the record at that position;
+    // not an undoable change.
     void setCache(int index, const QString &response);
     QList<platform::ManagedObject *> getEntries();
     // Adds a record with a fresh key; does not look for duplicates.

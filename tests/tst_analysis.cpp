@@ -202,16 +202,25 @@ void TstAnalysis::requestCarriesEncodedDomain()
 void TstAnalysis::unusableAnswerKeepsStoredAnswer_data()
 {
     QTest::addColumn<QByteArray>("answer");
-    QTest::newRow("other status") << QByteArray(R"({"status":"ERROR","message":"busy"})");
-    QTest::newRow("error page") << QByteArray("<html><body>Bad gateway</body></html>");
-    QTest::newRow("not an object") << QByteArray(R"(["SUCCESS"])");
+    QTest::addColumn<bool>("readAlert");
+    QTest::newRow("other status") << QByteArray(R"({"status":"ERROR","message":"busy"})") << false;
+    QTest::newRow("error page") << QByteArray("<html><body>Bad gateway</body></html>") << false;
+    QTest::newRow("not an object") << QByteArray(R"(["SUCCESS"])") << false;
+    QTest::newRow("no data") << QByteArray(R"({"status":"SUCCESS"})") << false;
+    QTest::newRow("empty data") << QByteArray(R"({"status":"SUCCESS","data":{}})") << true;
+    QTest::newRow("data a text") << QByteArray(R"({"status":"SUCCESS","data":"busy"})") << true;
+    QTest::newRow("data an array") << QByteArray(R"({"status":"SUCCESS","data":[{"advices":[]}]})") << true;
+    QTest::newRow("no advices") << QByteArray(R"({"status":"SUCCESS","data":{"score":12}})") << true;
+    QTest::newRow("advices an object") << QByteArray(R"({"status":"SUCCESS","data":{"advices":{}}})") << true;
 }
 
-// A fresh analysis whose answer cannot be used shows the no-data box and
-// leaves the last good answer stored.
+// A fresh analysis whose answer cannot be shown as a report shows the
+// no-data box (and, for a "SUCCESS" without a report, the read-error alert)
+// and leaves the last good answer stored.
 void TstAnalysis::unusableAnswerKeepsStoredAnswer()
 {
     QFETCH(QByteArray, answer);
+    QFETCH(bool, readAlert);
     AppHarness harness;
     harness.service().answerAll(200, answer);
     harness.addSite(QStringLiteral("a.test"), Success);
@@ -223,7 +232,14 @@ void TstAnalysis::unusableAnswerKeepsStoredAnswer()
     QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), Success);
     QTRY_VERIFY(!harness.form().noDataBox->isHidden());
     QVERIFY(harness.form().reportScoreIndicator->isHidden());
-    QVERIFY(!AppHarness::visibleMessageBox());
+    if (!readAlert) {
+        QVERIFY(!AppHarness::visibleMessageBox());
+        return;
+    }
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+    QCOMPARE(box->text(), QStringLiteral("Unable to read site data.\nPlease contact us for more details."));
+    box->buttons().constFirst()->click();
 }
 
 void TstAnalysis::stepsFromTwoThreadsRunInOrder()

@@ -64,12 +64,7 @@ QStringList TstDomains::listedDomains(AppHarness &harness)
 
 void TstDomains::typeAndSave(AppHarness &harness, const QString &text)
 {
-    harness.controller().addDomainAction();
-    QDialog *sheet = harness.app().domainWindow();
-    QVERIFY(sheet->isVisible());
-    auto *field = sheet->findChild<QLineEdit *>(QStringLiteral("domainName"));
-    field->setText(text);
-    QTest::mouseClick(sheet->findChild<QAbstractButton *>(QStringLiteral("domainSaveButton")), Qt::LeftButton);
+    QVERIFY(harness.saveInDomainSheet(text));
 }
 
 void TstDomains::listFollowsStoreOrder()

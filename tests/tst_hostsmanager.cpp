@@ -45,6 +45,7 @@ private slots:
     void recordsSurviveARestart();
     void failedSaveStaysPendingUntilTheNextSave();
     void undoOfAnAddRemovesTheRecord();
+    void storedAnswerIsNoUndoStep();
     void orderFollowsEveryChangeOfTheStore();
 
 private:
@@ -225,6 +226,37 @@ void TstHostsManager::undoOfAnAddRemovesTheRecord()
     QCOMPARE(HostsManager::shared().countEntries(), 0);
 }
 
+// Storing an answer is the program's doing, not the user's: Undo takes back
+// the add before it (the site goes as a whole, and Redo brings it back with
+// its answer), and storing never drops a step that Redo would replay.
+void TstHostsManager::storedAnswerIsNoUndoStep()
+{
+    HostsManager &hosts = HostsManager::shared();
+    platform::ManagedObjectContext *context = m_delegate->managedObjectContext();
+    QUndoStack *undo = context->undoManager();
+    hosts.addEntry(QStringLiteral("a.example"));
+    context->processPendingChanges();
+    hosts.addEntry(QStringLiteral("b.example"));
+    context->processPendingChanges();
+    hosts.setCache(1, QStringLiteral("answer"));
+    context->processPendingChanges();
+    QCOMPARE(undo->count(), 2);
+
+    undo->undo();
+    QCOMPARE(domains(), QStringList{"a.example"});
+    hosts.setCache(0, QStringLiteral("other answer"));
+    context->processPendingChanges();
+    QVERIFY(undo->canRedo());
+    undo->redo();
+    QCOMPARE(domains(), (QStringList{"a.example", "b.example"}));
+    QCOMPARE(hosts.getEntry(1)->value(cacheKey), QStringLiteral("answer"));
+    QCOMPARE(hosts.getEntry(0)->value(cacheKey), QStringLiteral("other answer"));
+
+    m_delegate->saveAction();
+    restart();
+    QCOMPARE(HostsManager::shared().getEntry(0)->value(cacheKey), QStringLiteral("other answer"));
+}
+
 // The sorted list is kept between calls: every change that can move a site,
 // undone and redone too, must show in the next call.
 void TstHostsManager::orderFollowsEveryChangeOfTheStore()
@@ -245,8 +277,7 @@ void TstHostsManager::orderFollowsEveryChangeOfTheStore()
     step([&] { hosts.setCache(2, QStringLiteral("{}")); }, {"a.example", "b.example", "c.example"});
     step([&] { hosts.deleteEntry(0); }, {"b.example", "c.example"});
     step([&] { undo->undo(); }, {"a.example", "b.example", "c.example"});
-    step([&] { undo->undo(); }, {"a.example", "b.example", "c.example"}); // the answer
-    step([&] { undo->undo(); }, {"a.example", "c.example"});
+    step([&] { undo->undo(); }, {"a.example", "c.example"}); // the answer is no undo step
     step([&] { undo->redo(); }, {"a.example", "b.example", "c.example"});
     step([&] { hosts.getEntry(2)->setValue(domainKey, QStringLiteral("0.example")); },
          {"0.example", "a.example", "b.example"});

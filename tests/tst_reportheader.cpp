@@ -221,10 +221,10 @@ void TstReportHeader::failureSteps_data()
     QTest::addColumn<bool>("readAlert");
     QTest::addColumn<bool>("noData");
     QTest::addColumn<QString>("logged"); // a text some console line holds
-    QTest::newRow("empty data") << report(QStringLiteral("{}")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << false << QString();
-    QTest::newRow("data a number") << report(QStringLiteral("3")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << false << QString();
+    QTest::newRow("empty data") << report(QStringLiteral("{}")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << true << QString();
+    QTest::newRow("data a number") << report(QStringLiteral("3")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << true << QString();
     QTest::newRow("advices an object") << report(QStringLiteral(R"({"score": 10, "advices": {}})"))
-                                       << QStringList{"das ende!!!", "pd3", "pd4"} << true << false << QString();
+                                       << QStringList{"das ende!!!", "pd3", "pd4"} << true << true << QString();
     QTest::newRow("status ERROR") << QStringLiteral(R"({"status":"ERROR"})") << QStringList{"das ende!!!"} << false << true << QString();
     QTest::newRow("no status") << QStringLiteral(R"({"data":{}})") << QStringList{"das ende!!!"} << false << true << QString();
     QTest::newRow("not JSON") << QStringLiteral("<html>busy</html>") << QStringList{"das ende!!!"} << false << true << QString();

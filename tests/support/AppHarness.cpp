@@ -5,6 +5,7 @@
 #include "app/MainInterface.h"
 #include "platform/Console.h"
 #include "platform/TableView.h"
+#include "sites/HostsController.h"
 #include "sites/HostsManager.h"
 #include "platform/ManagedObject.h"
 #include "sites/ServiceEndpoint.h"
@@ -13,6 +14,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -67,6 +70,17 @@ QString AppHarness::storedAnswer(const QString &domain)
     HostsManager &hosts = HostsManager::shared();
     platform::ManagedObject *site = hosts.getEntry(hosts.getEntryByName(domain));
     return site ? site->value(QStringLiteral("cache")).value_or(QString()) : QString();
+}
+
+bool AppHarness::saveInDomainSheet(const QString &text)
+{
+    controller().addDomainAction();
+    QDialog *sheet = m_app->domainWindow();
+    if (!sheet->isVisible())
+        return false;
+    sheet->findChild<QLineEdit *>(QStringLiteral("domainName"))->setText(text);
+    QTest::mouseClick(sheet->findChild<QAbstractButton *>(QStringLiteral("domainSaveButton")), Qt::LeftButton);
+    return true;
 }
 
 void AppHarness::selectRow(int row)

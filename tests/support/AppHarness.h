@@ -34,6 +34,9 @@ public:
     // Adds a site straight to the store, with an optional stored answer.
     void addSite(const QString &domain, const QString &cache = QString());
     QString storedAnswer(const QString &domain);
+    // Types the text into the add-domain sheet and clicks its Save button,
+    // as the user adds a site; false when the sheet did not show.
+    bool saveInDomainSheet(const QString &text);
     void selectRow(int row);
 
     // Console lines written since the harness was made (or last cleared).

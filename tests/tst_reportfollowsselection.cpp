@@ -1,0 +1,213 @@
+#include "support/AppHarness.h"
+#include "support/ReportTableFixture.h"
+
+#include "ui_MainWindowForm.h"
+
+#include "app/MainInterface.h"
+#include "platform/ManagedObject.h"
+#include "platform/TableRowView.h"
+#include "platform/TableView.h"
+#include "sites/HostsController.h"
+#include "sites/HostsManager.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+// A report that names its site, so the screen tells whose report it shows.
+QString reportOf(const QString &domain)
+{
+    return QStringLiteral(R"({"status":"SUCCESS","data":{"score":87,"domain":"%1","advices":[]}})").arg(domain);
+}
+
+// The service answers each site with its own report.
+void answerEachSiteWithItsReport(AppHarness &harness)
+{
+    harness.service().setHandler([](const FakeService::Request &request) {
+        const QString domain = FakeService::formFields(request.body).value(QStringLiteral("domain"));
+        return FakeService::Reply{200, reportOf(domain).toUtf8()};
+    });
+}
+
+} // namespace
+
+// The report area shows the selected site's report, or the no-data box, and
+// never the report of another site: after an unreadable answer, after undo
+// and redo; and a newly shown report starts at its top.
+class TstReportFollowsSelection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unreadableAnswerHidesPreviousReport_data();
+    void unreadableAnswerHidesPreviousReport();
+    void undoAndRedoFollowTheList_data();
+    void undoAndRedoFollowTheList();
+    void newReportStartsAtTop_data();
+    void newReportStartsAtTop();
+
+private:
+    static void act(AppHarness &harness, const QString &action);
+};
+
+void TstReportFollowsSelection::unreadableAnswerHidesPreviousReport_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("empty data") << QByteArray(R"({"status":"SUCCESS","data":{}})");
+    QTest::newRow("advices an object") << QByteArray(R"({"status":"SUCCESS","data":{"score":40,"advices":{}}})");
+    QTest::newRow("no advices") << QByteArray(R"({"status":"SUCCESS","data":{"score":40}})");
+}
+
+void TstReportFollowsSelection::unreadableAnswerHidesPreviousReport()
+{
+    QFETCH(QByteArray, answer);
+    AppHarness harness;
+    harness.service().answerAll(200, answer);
+    harness.addSite(QStringLiteral("a.test"), reportOf(QStringLiteral("a.test")));
+    harness.addSite(QStringLiteral("b.test"));
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QVERIFY(harness.form().noDataBox->isHidden());
+
+    harness.selectRow(1);
+    QVERIFY(harness.waitForAnalysisEnd(2));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+    QCOMPARE(box->text(), QStringLiteral("Unable to read site data.\nPlease contact us for more details."));
+    QVERIFY(!harness.form().noDataBox->isHidden());
+    box->buttons().constFirst()->click();
+    QTest::qWait(50);
+    QVERIFY(!harness.form().noDataBox->isHidden());
+    QVERIFY(harness.form().reportScoreIndicator->isHidden());
+    QCOMPARE(harness.form().domainsTable->selectedRow(), 1);
+}
+
+// Runs one of the user's actions and waits until the analysis it starts,
+// if any, has ended.
+void TstReportFollowsSelection::act(AppHarness &harness, const QString &action)
+{
+    harness.clearConsole();
+    if (action.startsWith(QLatin1String("add "))) {
+        QVERIFY(harness.saveInDomainSheet(action.mid(4)));
+        QVERIFY(harness.waitForAnalysisEnd());
+        return;
+    }
+    if (action == QLatin1String("delete")) {
+        AppHarness::clickLater(QStringLiteral("OK"));
+        harness.controller().deleteDomain();
+    } else {
+        (action == QLatin1String("undo") ? harness.form().actionUndo : harness.form().actionRedo)->trigger();
+    }
+    if (harness.form().domainsTable->selectedRow() >= 0)
+        QVERIFY(harness.waitForAnalysisEnd(1, 3000));
+    else
+        QTest::qWait(100);
+}
+
+void TstReportFollowsSelection::undoAndRedoFollowTheList_data()
+{
+    QTest::addColumn<QStringList>("sites"); // each stored with its report
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("row");      // selected at the end
+    QTest::addColumn<QString>("shown"); // whose report shows; none: the no-data box
+    const QStringList abc{"a.test", "b.test", "c.test"};
+    QTest::newRow("undo of a delete") << abc << 1 << QStringList{"delete", "undo"} << abc << 1 << "b.test";
+    QTest::newRow("redo of a delete") << abc << 1 << QStringList{"delete", "undo", "redo"}
+                                      << QStringList{"a.test", "c.test"} << 1 << "c.test";
+    QTest::newRow("undo of a delete of the last row")
+        << abc << 2 << QStringList{"delete", "undo"} << abc << -1 << QString();
+    QTest::newRow("undo of an add") << QStringList{"a.test"} << 0 << QStringList{"add b.test", "undo"}
+                                    << QStringList{"a.test"} << -1 << QString();
+    QTest::newRow("redo of an add") << QStringList{"a.test"} << 0 << QStringList{"add b.test", "undo", "redo"}
+                                    << QStringList{"a.test", "b.test"} << -1 << QString();
+    QTest::newRow("undo of an add sorted first") << QStringList{"b.test"} << 0 << QStringList{"add a.test", "undo"}
+                                                 << QStringList{"b.test"} << 0 << "b.test";
+    QTest::newRow("undo of the first add") << QStringList{} << -1 << QStringList{"add a.test", "undo"}
+                                           << QStringList{} << -1 << QString();
+}
+
+// Undo and redo take back the user's adds and deletes, never a stored
+// answer, and the report then follows the list as after a delete.
+void TstReportFollowsSelection::undoAndRedoFollowTheList()
+{
+    QFETCH(QStringList, sites);
+    QFETCH(int, selected);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, listed);
+    QFETCH(int, row);
+    QFETCH(QString, shown);
+    AppHarness harness;
+    answerEachSiteWithItsReport(harness);
+    for (const QString &site : sites)
+        harness.addSite(site, reportOf(site));
+    if (selected >= 0) {
+        harness.selectRow(selected);
+        QVERIFY(harness.waitForAnalysisEnd());
+    }
+    for (const QString &action : actions) {
+        act(harness, action);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    QStringList domains;
+    for (platform::ManagedObject *site : HostsManager::shared().getEntries())
+        domains << site->value(QStringLiteral("domain")).value_or(QString());
+    QCOMPARE(domains, listed);
+    // Every site that is back kept its answer.
+    for (const QString &site : listed)
+        QCOMPARE(harness.storedAnswer(site), reportOf(site));
+    QCOMPARE(harness.form().domainsTable->selectedRow(), row);
+    QCOMPARE(harness.form().noDataBox->isHidden(), !shown.isEmpty());
+    if (!shown.isEmpty())
+        QCOMPARE(harness.form().reportDomainName->text(), shown);
+    else
+        QVERIFY(harness.form().reportScoreIndicator->isHidden());
+    QCOMPARE(harness.form().noDomainBox->isHidden(), !listed.isEmpty());
+}
+
+void TstReportFollowsSelection::newReportStartsAtTop_data()
+{
+    QTest::addColumn<bool>("otherSite");
+    QTest::newRow("another site") << true;
+    QTest::newRow("the same site analysed again") << false;
+}
+
+// The report of another site opens at its top; a fresh report of the site
+// on screen keeps the reader's place.
+void TstReportFollowsSelection::newReportStartsAtTop()
+{
+    QFETCH(bool, otherSite);
+    AppHarness harness;
+    QVERIFY(harness.showFixtureReport(QSize(1280, 800), {QStringLiteral("other.test")}));
+    platform::TableView *report = harness.form().advicesTable;
+    QScrollBar *bar = report->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+
+    harness.clearConsole();
+    if (otherSite)
+        harness.selectRow(HostsManager::shared().getEntryByName(QStringLiteral("other.test")));
+    else
+        QTest::mouseClick(harness.form().updateButton, Qt::LeftButton);
+    QVERIFY(harness.waitForAnalysisEnd());
+    if (!otherSite) {
+        QCOMPARE(bar->value(), place);
+        return;
+    }
+    QCOMPARE(bar->value(), 0);
+    // The first row is built and placed at the top of the view.
+    QVERIFY(report->viewAtColumn(ReportTableFixture::contentColumn, 0));
+    QCOMPARE(report->rowViewAtRow(0)->y(), 0);
+}
+
+QTEST_MAIN(TstReportFollowsSelection)
+#include "tst_reportfollowsselection.moc"
