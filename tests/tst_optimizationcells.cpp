@@ -29,7 +29,11 @@ using platform::TableView;
 
 namespace {
 
-const QString untouched = QStringLiteral("old");
+// What a reused view showed before, and what a field its fill leaves alone
+// shows instead: the form's own text (empty; null where a test tells the
+// fields a fill wrote from those it left).
+const QString stale = QStringLiteral("old");
+const QString formText;
 
 // The lines an embedded table shows: "icon name|text" each.
 QStringList shownLines(TableView *table)
@@ -236,7 +240,7 @@ void TestOptimizationCells::checkLines()
 }
 
 // Without "tips" (or the mobile "advice") a reused cell's table keeps its
-// lines, its heading and icon too when those keys are missing.
+// lines (its data source's); a missing heading shows the form's, empty.
 void TestOptimizationCells::absentListKeepsTable()
 {
     ReportTableFixture fixture;
@@ -249,8 +253,8 @@ void TestOptimizationCells::absentListKeepsTable()
     QCOMPARE(fixture.cell(ReportTableFixture::contentColumn, 1), mobileView);
     QTRY_COMPARE(shownLines(embeddedTable(tipsView)), (QStringList{"small_error|Tip 1", "small_error|Tip 2"}));
     QCOMPARE(shownLines(embeddedTable(mobileView)).size(), 3);
-    QCOMPARE(tipsView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), QStringLiteral("Speed Tips"));
-    QCOMPARE(mobileView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), QStringLiteral("Mobile"));
+    QCOMPARE(tipsView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), formText);
+    QCOMPARE(mobileView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), formText);
 }
 
 // One data source per kind serves every cell of that kind: two tip cells (or
@@ -349,7 +353,7 @@ void TestOptimizationCells::longTextsAreCutShort()
 void TestOptimizationCells::optimizationFill_data()
 {
     QTest::addColumn<QByteArray>("entry");
-    QTest::addColumn<bool>("wasVisible"); // the reused view's list before the fill
+    QTest::addColumn<bool>("wasVisible"); // the list when the view last showed
     QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("advice");
@@ -364,37 +368,37 @@ void TestOptimizationCells::optimizationFill_data()
                               << "Found." << "status_success";
     QTest::newRow("failed sitemaps still filled")
         << QByteArray(R"({"type": "sitemap", "status": "error", "sitemaps": ["a"]})") << true << false
-        << bullet + "a\n" << untouched << "status_error";
+        << bullet + "a\n" << formText << "status_error";
     QTest::newRow("status Success hides")
-        << QByteArray(R"({"type": "sitemap", "status": "Success", "sitemaps": []})") << true << false << QString()
-        << untouched << "status_Success";
+        << QByteArray(R"({"type": "sitemap", "status": "Success", "sitemaps": []})") << true << false
+        << QStringLiteral("") << formText << "status_Success";
     QTest::newRow("status not text hides")
         << QByteArray(R"({"type": "sitemap", "status": 3, "sitemaps": ["a"]})") << true << false << bullet + "a\n"
-        << untouched << "status_3";
-    QTest::newRow("no status keeps visibility")
-        << QByteArray(R"({"type": "sitemap", "sitemaps": ["a", "b"]})") << false << false
-        << bullet + "a\n" + bullet + "b\n" << untouched << "status_pending";
+        << formText << "status_3";
+    QTest::newRow("no status shows the form's list")
+        << QByteArray(R"({"type": "sitemap", "sitemaps": ["a", "b"]})") << false << true
+        << bullet + "a\n" + bullet + "b\n" << formText << "";
     QTest::newRow("sitemaps not all texts")
         << QByteArray(R"({"type": "sitemap", "status": "success", "sitemaps": ["a", 2], "file": "f"})") << false
-        << true << untouched << untouched << "status_success";
+        << true << formText << formText << "status_success";
     QTest::newRow("robots file unchanged")
         << QByteArray(R"({"type": "robots", "status": "success", "advice": 5,
             "file": "User-agent: *\nDisallow: /private/", "sitemaps": ["x"]})")
-        << false << true << "User-agent: *\nDisallow: /private/" << untouched << "status_success";
+        << false << true << "User-agent: *\nDisallow: /private/" << formText << "status_success";
     QTest::newRow("robots file not text")
-        << QByteArray(R"({"type": "robots", "status": "success", "file": ["x"]})") << false << true << untouched
-        << untouched << "status_success";
+        << QByteArray(R"({"type": "robots", "status": "success", "file": ["x"]})") << false << true << formText
+        << formText << "status_success";
     QTest::newRow("scripts") << QByteArray(R"({"type": "analytics", "status": "success", "scripts": [
             {"name": "Google Analytics"}, {"name": 7}, {"name": "Matomo", "id": 2}, {"id": 4}]})")
                              << false << true
                              << bullet + "Google Analytics\n" + bullet + "7\n" + bullet + "Matomo\n" + bullet + "\n"
-                             << untouched << "status_success";
+                             << formText << "status_success";
     QTest::newRow("scripts not all objects")
         << QByteArray(R"({"type": "analytics", "status": "success", "scripts": [{"name": "a"}, "b"]})") << false
-        << true << untouched << untouched << "status_success";
+        << true << formText << formText << "status_success";
     QTest::newRow("sitemap ignores scripts")
         << QByteArray(R"({"type": "sitemap", "status": "success", "scripts": [{"name": "a"}]})") << false << true
-        << untouched << untouched << "status_success";
+        << formText << formText << "status_success";
 }
 
 void TestOptimizationCells::optimizationFill()
@@ -415,7 +419,7 @@ void TestOptimizationCells::optimizationFill()
 
     // Marks the reused view, so that what the fill leaves alone shows.
     for (QLabel *label : {cell->listLabel.data(), cell->adviceLabel.data(), cell->sectionHeading.data()}) {
-        label->setText(untouched);
+        label->setText(stale);
         cellreading::setTextColor(label, Qt::black);
     }
     cell->sectionIcon->setImage(platform::imageNamed(QStringLiteral("status_pending")));
@@ -431,10 +435,12 @@ void TestOptimizationCells::optimizationFill()
     QCOMPARE(cell->adviceLabel->text(), advice);
     QCOMPARE(cell->sectionIcon->image().name(), icon);
     const QJsonObject object = entries.at(0).toObject();
-    QCOMPARE(cell->sectionHeading->text(), object.value(QLatin1String("title")).toString(untouched));
-    for (const QLabel *label : {cell->listLabel.data(), cell->adviceLabel.data()}) {
-        const QColor expected = label->text() == untouched ? QColor(Qt::black) : grayTextColor();
-        QVERIFY2(label->palette().color(label->foregroundRole()) == expected, qPrintable(label->objectName()));
+    QCOMPARE(cell->sectionHeading->text(), object.value(QLatin1String("title")).toString(formText));
+    // Grey where the fill wrote, else the form's own colours.
+    const std::pair<QLabel *, QString> written[] = {{cell->listLabel, list}, {cell->adviceLabel, advice}};
+    for (const auto &[label, text] : written) {
+        const bool grey = label->palette().color(label->foregroundRole()) == grayTextColor();
+        QVERIFY2(text.isNull() ? !label->testAttribute(Qt::WA_SetPalette) : grey, qPrintable(label->objectName()));
     }
 }
 

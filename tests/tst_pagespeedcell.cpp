@@ -301,8 +301,8 @@ void TestPageSpeedCell::fillShowsBothPlatforms()
     QCOMPARE(header->identifier(), QStringLiteral("header"));
 }
 
-// A platform the value lacks keeps what a reused cell showed; a new cell
-// shows nothing for it.
+// A platform the value lacks keeps the rows of its table (its data
+// source's); its preview shows the form's, none, in a new or reused cell.
 void TestPageSpeedCell::desktopOnlyKeepsMobileSide()
 {
     ReportTableFixture fixture(1000, 900);
@@ -323,13 +323,13 @@ void TestPageSpeedCell::desktopOnlyKeepsMobileSide()
 
     cell = showCell(fixture, pageSpeedEntry(desktopOnly));
     QCOMPARE(cell, fresh);
-    QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
+    QVERIFY(cell->mobilePreview->image().isNull());
     QCOMPARE(fixture.helper.pageSpeedInsightsMobileDs()->rows(), mobileRows);
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 5);
 
-    // A platform that is not an object empties its table and keeps its picture.
+    // A platform that is not an object empties its table.
     cell = showCell(fixture, pageSpeedEntry({{"mobile", "unavailable"}}));
-    QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
+    QVERIFY(cell->mobilePreview->image().isNull());
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 0);
     QCOMPARE(cell->desktopInsightsTable->numberOfRows(), 3);
 }
@@ -372,9 +372,10 @@ void TestPageSpeedCell::screenshotThatDoesNotDecode()
         showCell(fixture, pageSpeedEntry({{"mobile", platformResults(QSize(90, 160), 70, {})}}));
     QVERIFY(!cell->mobilePreview->image().isNull());
 
+    // Filled again in place, as the cell on screen.
     QJsonObject mobile{{"speed", 50}};
     mobile.insert("screenshot", screenshot);
-    cell = showCell(fixture, pageSpeedEntry({{"mobile", mobile}}));
+    AdvicesPageSpeedCell::fill(fixture.helper, cell, pageSpeedEntry({{"mobile", mobile}}));
     QCOMPARE(cell->mobilePreview->image().isNull(), !keeps);
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 1); // the rows are filled all the same
 }
@@ -394,11 +395,12 @@ void TestPageSpeedCell::valueNotAnObject()
     cell = showCell(fixture, entry);
     platform::setConsoleObserverForTesting({});
     QCOMPARE(console, QStringList{"not ok"});
-    // The bare cell: tabs back on Mobile, the rest as it was.
+    // The bare cell: tabs back on Mobile, the preview as the form has it,
+    // the table with its data source's rows.
     QCOMPARE(cell->speedTabs->currentIndex(), 0);
     QVERIFY(cell->tabSelectMobile->isChecked());
     QVERIFY(!cell->tabSelectDesktop->isChecked());
-    QVERIFY(!cell->mobilePreview->image().isNull());
+    QVERIFY(cell->mobilePreview->image().isNull());
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 1);
 }
 
