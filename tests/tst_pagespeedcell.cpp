@@ -250,7 +250,7 @@ void TestPageSpeedCell::insightRows()
 void TestPageSpeedCell::screenshotBytes_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes"); // null: does not decode
+    QTest::addColumn<QByteArray>("bytes"); // null: does not decode; empty: decodes to no bytes
 
     // Bytes whose standard encoding holds both "+" and "/".
     const QByteArray binary = QByteArray::fromHex("fbff3e7fbfe0fa");
@@ -259,7 +259,8 @@ void TestPageSpeedCell::screenshotBytes_data()
     QTest::newRow("standard alphabet") << QString::fromLatin1(binary.toBase64()) << binary;
     QTest::newRow("stray characters skipped") << QStringLiteral("aGVs*bG8g\r\nd2 9y\tbGQ=") << QByteArray("hello world");
     QTest::newRow("one character left over") << QStringLiteral("aGVsbG8g=x") << QByteArray();
-    QTest::newRow("nothing in the alphabet") << QStringLiteral("*** !") << QByteArray();
+    QTest::newRow("nothing in the alphabet") << QStringLiteral("*** !") << QByteArray("");
+    QTest::newRow("empty") << QString() << QByteArray("");
 }
 
 void TestPageSpeedCell::screenshotBytes()
@@ -361,6 +362,8 @@ void TestPageSpeedCell::screenshotThatDoesNotDecode_data()
     QTest::newRow("data not a text") << QJsonValue(QJsonObject{{"data", 12}}) << true;
     QTest::newRow("screenshot not an object") << QJsonValue("abcd") << true;
     QTest::newRow("bytes not an image") << QJsonValue(QJsonObject{{"data", "aGVsbG8gd29ybGQ"}}) << false;
+    QTest::newRow("no bytes") << QJsonValue(QJsonObject{{"data", ""}}) << false;
+    QTest::newRow("nothing in the alphabet") << QJsonValue(QJsonObject{{"data", "*** !"}}) << false;
 }
 
 void TestPageSpeedCell::screenshotThatDoesNotDecode()
