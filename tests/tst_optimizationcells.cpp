@@ -78,6 +78,17 @@ QByteArray tips(int count)
     return R"({"type": "speed_tips", "title": "Speed Tips", "status": "error", "tips": [)" + list + "]}";
 }
 
+QByteArray scripts(const char *status, int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << QStringLiteral(R"({"name": "Script %1"})").arg(i);
+    return QStringLiteral(R"({"type": "analytics", "title": "Analytics", "status": "%1", "advice": "Found.",
+                              "scripts": [%2]})")
+        .arg(QLatin1String(status), list.join(QLatin1Char(',')))
+        .toUtf8();
+}
+
 QByteArray sitemaps(const char *status, int count)
 {
     QStringList list;
@@ -109,6 +120,10 @@ class TestOptimizationCells : public QObject
     void optimizationFill_data();
     void optimizationFill();
     void hugeListStaysBounded();
+    void headingAlwaysShows_data();
+    void headingAlwaysShows();
+    void listTakesTheRowsRoom_data();
+    void listTakesTheRowsRoom();
     void longReportReusesCells();
     void mainWindowScreenshot();
 };
@@ -458,6 +473,95 @@ void TestOptimizationCells::hugeListStaysBounded()
     QVERIFY(lines.size() < 1000);
     QCOMPARE(lines.constFirst(), QStringLiteral("\u2022 https://a.test/s1.xml"));
     QCOMPARE(lines.constLast(), QStringLiteral("\u2026"));
+}
+
+// In a row of any height its rule gives, the table's own included, the
+// heading shows whole, at least a line high.
+void TestOptimizationCells::headingAlwaysShows_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<double>("height"); // of the row, as a check on the case
+
+    QTest::newRow("passed, two scripts") << scripts("success", 2) << 60.0;
+    QTest::newRow("passed, one script") << scripts("success", 1) << 60.0;
+    QTest::newRow("failed") << scripts("error", 2) << 55.0;
+    QTest::newRow("passed, three scripts") << scripts("success", 3) << 95.0;
+    QTest::newRow("passed, robots file")
+        << QByteArray(R"({"type": "robots", "title": "Robots", "status": "success", "advice": "Found.",
+                          "file": "User-agent: *\nDisallow: /a/\nDisallow: /b/\nDisallow: /c/"})")
+        << 80.0;
+    QTest::newRow("passed, 30 scripts") << scripts("success", 30) << 500.0;
+}
+
+void TestOptimizationCells::headingAlwaysShows()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(double, height);
+    ReportTableFixture fixture(900, 800);
+    fixture.showEntries(jsonArray("[" + entry + "]"));
+    QCOMPARE(fixture.helper.heightOfRow(&fixture.table, 0), height);
+    auto *cell = qobject_cast<AdvicesOptimizationCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
+    QVERIFY(cell);
+    QCoreApplication::processEvents();
+    const QString title = jsonObject(entry).value(QLatin1String("title")).toString();
+    for (QLabel *label : {cell->sectionHeading.data(), cell->adviceLabel.data()}) {
+        QVERIFY2(label->isVisible(), qPrintable(label->objectName()));
+        QVERIFY2(label->height() >= label->fontMetrics().height(), qPrintable(label->objectName()));
+    }
+    QCOMPARE(ElidedLabel::shownLines(cell->sectionHeading), QStringList{title});
+    QCOMPARE(ElidedLabel::shownLines(cell->adviceLabel), QStringList{QStringLiteral("Found.")});
+}
+
+// A passed check's list takes all the height its row leaves below heading
+// and advice, down to the cell's bottom margin, also in a view that showed
+// another row before.
+void TestOptimizationCells::listTakesTheRowsRoom_data()
+{
+    QTest::addColumn<QByteArray>("before"); // shown first in the same view, if any
+    QTest::addColumn<QByteArray>("entry");
+
+    QTest::newRow("30 scripts") << QByteArray() << scripts("success", 30);
+    QTest::newRow("3 scripts") << QByteArray() << scripts("success", 3);
+    QTest::newRow("20 scripts after two") << scripts("success", 2) << scripts("success", 20);
+    QTest::newRow("20 scripts after a failed check") << scripts("error", 5) << scripts("success", 20);
+    QTest::newRow("20 scripts after 30") << scripts("success", 30) << scripts("success", 20);
+    QTest::newRow("robots file after 30 scripts")
+        << scripts("success", 30)
+        << QByteArray(R"({"type": "robots", "title": "Robots", "status": "success", "advice": "Found.",
+                          "file": "User-agent: *\nDisallow: /a/"})");
+}
+
+void TestOptimizationCells::listTakesTheRowsRoom()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, entry);
+    ReportTableFixture fixture(900, 800);
+    QPointer<TableCellView> earlier;
+    if (!before.isEmpty()) {
+        fixture.showEntries(jsonArray("[" + before + "]"));
+        earlier = fixture.cell(ReportTableFixture::contentColumn, 0);
+        QCoreApplication::processEvents();
+    }
+    fixture.showEntries(jsonArray("[" + entry + "]"));
+    auto *cell = qobject_cast<AdvicesOptimizationCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
+    QVERIFY(cell);
+    if (earlier)
+        QCOMPARE(cell, earlier.data());
+    QCoreApplication::processEvents();
+
+    const QRect list = cell->listScrollView->geometry();
+    QVERIFY(cell->listScrollView->isVisible());
+    const int cellHeight = cell->rect().height();
+    QVERIFY(cellHeight >= fixture.helper.heightOfRow(&fixture.table, 0) - 1); // less the grid line at most
+    QCOMPARE(list.bottom(), cellHeight - cell->layout()->contentsMargins().bottom() - 1);
+    QVERIFY(list.top() > cell->adviceLabel->geometry().bottom());
+    // Lines that fit the list all show, without a scroll bar.
+    const int lines = cell->listLabel->text().count(QLatin1Char('\n')) + 1;
+    const int lineSpacing = cell->listLabel->fontMetrics().lineSpacing();
+    if (lines * lineSpacing <= list.height()) {
+        QVERIFY(!cell->listScrollView->verticalScrollBar()->isVisible());
+        QCOMPARE(ElidedLabel::shownLines(cell->listLabel).size(), lines);
+    }
 }
 
 // Scrolling through a long report of these kinds reuses the cells and their
