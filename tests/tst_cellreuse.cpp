@@ -1,10 +1,12 @@
 #include "support/ReportTableFixture.h"
 
 #include "platform/ImageView.h"
+#include "platform/PieChartView.h"
 #include "platform/TableCellView.h"
 #include "platform/TableView.h"
 
 #include <QAbstractButton>
+#include <QPieSeries>
 #include <QLabel>
 #include <QTextEdit>
 #include <QtTest>
@@ -40,6 +42,8 @@ QStringList looks(const TableCellView *view)
             line += QStringLiteral(" image \"%1\" %2").arg(image->image().name()).arg(image->image().isNull());
         else if (const auto *edit = qobject_cast<const QTextEdit *>(widget))
             line += QStringLiteral(" \"%1\"").arg(edit->toPlainText());
+        else if (const auto *chart = qobject_cast<const platform::PieChartView *>(widget))
+            line += QStringLiteral(" %1 slices").arg(chart->series()->count());
         else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
             line += QStringLiteral(" \"%1\" %2").arg(button->text()).arg(button->isChecked());
         lines << line;
@@ -96,6 +100,10 @@ void TestCellReuse::reusedViewShowsOnlyItsRow_data()
         << QByteArray(R"({"type": "seo_keywords_cloud", "title": "Cloud", "status": "success",
                           "keywords": {"shop": {"grade": 3}}})")
         << QByteArray(R"({"type": "seo_keywords_cloud", "keywords": ["shop"]})") << content;
+    QTest::newRow("links without shares")
+        << QByteArray(R"({"type": "in_page_links", "title": "Links", "status": "success", "advice": "Fine.",
+                          "pie_data": {"external_nofollow": 10, "external_dofollow": 20, "internal": 70}})")
+        << QByteArray(R"({"type": "in_page_links", "pie_data": "none"})") << content;
     QTest::newRow("section heading")
         << QByteArray(R"({"type": "section", "title": "SEO"})") << QByteArray(R"({"type": "section"})") << content;
 }

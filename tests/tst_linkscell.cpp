@@ -127,7 +127,7 @@ void TestLinksCell::fill_data()
 {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<QStringList>("labels"); // empty: the three labels show the form's text
-    QTest::addColumn<QList<double>>("slices");
+    QTest::addColumn<QList<double>>("slices"); // empty: the form's empty chart
     QTest::addColumn<QString>("advice");
 
     QTest::newRow("shares rounded, slices as sent")
@@ -149,21 +149,21 @@ void TestLinksCell::fill_data()
                        "Internal Links 0.0%"}
         << QList<double>{0, 0, 0} << formText;
     QTest::newRow("no pie_data") << QByteArray(R"({"type": "in_page_links", "advice": "Fine."})") << QStringList{}
-                                 << QList<double>{1, 2, 3} << "Fine.";
+                                 << QList<double>{} << "Fine.";
     QTest::newRow("a share missing")
         << QByteArray(R"({"type": "in_page_links", "pie_data": {"external_nofollow": 1, "internal": 2}})")
-        << QStringList{} << QList<double>{1, 2, 3} << formText;
+        << QStringList{} << QList<double>{} << formText;
     QTest::newRow("a share as text")
         << QByteArray(R"({"type": "in_page_links",
                           "pie_data": {"external_nofollow": 1, "external_dofollow": "2", "internal": 3}})")
-        << QStringList{} << QList<double>{1, 2, 3} << formText;
+        << QStringList{} << QList<double>{} << formText;
     QTest::newRow("another key not a number")
         << QByteArray(R"({"type": "in_page_links",
                           "pie_data": {"external_nofollow": 5, "external_dofollow": 5, "internal": 90, "x": null}})")
-        << QStringList{} << QList<double>{1, 2, 3} << formText;
+        << QStringList{} << QList<double>{} << formText;
     QTest::newRow("pie_data not an object")
         << QByteArray(R"({"type": "in_page_links", "advice": 4, "pie_data": [1, 2, 3]})") << QStringList{}
-        << QList<double>{1, 2, 3} << formText;
+        << QList<double>{} << formText;
 }
 
 void TestLinksCell::fill()
