@@ -33,7 +33,8 @@ QStringList looks(const TableCellView *view)
         if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")) ||
             insideEmbeddedTable(widget, view))
             continue;
-        QString line = widget->objectName() + (widget->isVisibleTo(view) ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+        const bool shown = widget->isVisibleTo(view);
+        QString line = widget->objectName() + (shown ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
         if (const auto *label = qobject_cast<const QLabel *>(widget))
             line += QStringLiteral(" \"%1\" %2 %3")
                         .arg(label->text(), label->font().toString(),
