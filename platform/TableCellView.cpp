@@ -4,4 +4,9 @@ namespace platform {
 
 TableCellView::TableCellView(QWidget *parent) : QWidget(parent) {}
 
+void TableCellView::prepareForReuse()
+{
+    m_formDefaults.restore();
+}
+
 } // namespace platform

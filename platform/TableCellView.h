@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FormDefaults.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -32,7 +34,16 @@ public:
     virtual void setBackgroundStyle(BackgroundStyle style) { m_backgroundStyle = style; }
     BackgroundStyle backgroundStyle() const { return m_backgroundStyle; }
 
+    // The table records how a view built from its prototype looks before any
+    // row is filled in, and puts the view back to that each time it hands
+    // the view out again from its reuse pool: a fill then starts from the
+    // form, whatever rows the view showed before. A cell that keeps state of
+    // its own beyond its form's views clears it too (calling this first).
+    void rememberFormDefaults() { m_formDefaults.remember(this); }
+    virtual void prepareForReuse();
+
 private:
+    FormDefaults m_formDefaults;
     QString m_identifier;
     BackgroundStyle m_backgroundStyle = Normal;
 };

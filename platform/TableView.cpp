@@ -141,8 +141,10 @@ void TableView::registerPrototype(const QString &identifier, Prototype prototype
 
 TableCellView *TableView::makeViewWithIdentifier(const QString &identifier, QObject *owner)
 {
-    if (TableCellView *pooled = takePooledView(identifier))
+    if (TableCellView *pooled = takePooledView(identifier)) {
+        pooled->prepareForReuse();
         return pooled;
+    }
     const auto prototype = m_prototypes.constFind(identifier);
     if (prototype == m_prototypes.constEnd() || !*prototype)
         return nullptr;
@@ -150,6 +152,7 @@ TableCellView *TableView::makeViewWithIdentifier(const QString &identifier, QObj
     if (!view)
         return nullptr;
     view->setIdentifier(identifier);
+    view->rememberFormDefaults();
     view->setProperty("owner", QVariant::fromValue(owner));
     // Owned by the table from the start, even if the data source drops it.
     view->setParent(m_poolHolder);

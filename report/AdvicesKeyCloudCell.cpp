@@ -7,6 +7,7 @@
 #include "ui/SharedColors.h"
 
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -71,8 +72,14 @@ void AdvicesKeyCloudCell::fill(AdvicesTableHelper &, platform::TableCellView *vi
     if (!cell)
         return;
     cellreading::setTitleAndStatus(cell->sectionHeading, cell->sectionIcon, entry);
-    if (cell->textView)
-        writeCloud(cell->textView->document(), entry.value(QLatin1String("keywords")));
+    if (!cell->textView)
+        return;
+    writeCloud(cell->textView->document(), entry.value(QLatin1String("keywords")));
+    // The cloud is written through a cursor of its own, which leaves the
+    // view's cursor at the end: a text view shown for the first time
+    // scrolls to its cursor, and would open on the cloud's last line.
+    cell->textView->moveCursor(QTextCursor::Start);
+    cell->textView->verticalScrollBar()->setValue(0);
 }
 
 std::optional<double> AdvicesKeyCloudCell::height(const QJsonObject &, double)

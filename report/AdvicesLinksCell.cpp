@@ -61,6 +61,13 @@ AdvicesLinksCell::AdvicesLinksCell(QWidget *parent)
 
 AdvicesLinksCell::~AdvicesLinksCell() = default;
 
+void AdvicesLinksCell::prepareForReuse()
+{
+    platform::TableCellView::prepareForReuse();
+    if (pieChart)
+        pieChart->setData({});
+}
+
 QString AdvicesLinksCell::shareText(double share)
 {
     const double rounded = std::round(share * 10) / 10; // std::round: halves away from zero

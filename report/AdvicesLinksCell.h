@@ -38,6 +38,10 @@ class AdvicesLinksCell : public platform::TableCellView
     QPointer<QLabel> sectionHeading;
     QPointer<QPushButton> showAnchorsBtn;
 
+    // Also empties the chart, which is no label or icon of the form and so
+    // would otherwise go on showing the shares of the row before.
+    void prepareForReuse() override;
+
     static void fill(AdvicesTableHelper &helper, platform::TableCellView *view, const QJsonObject &entry);
     static std::optional<double> height(const QJsonObject &entry, double rowHeight);
 

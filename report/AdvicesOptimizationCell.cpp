@@ -76,6 +76,12 @@ AdvicesOptimizationCell::AdvicesOptimizationCell(QWidget *parent)
 
 AdvicesOptimizationCell::~AdvicesOptimizationCell() = default;
 
+void AdvicesOptimizationCell::prepareForReuse()
+{
+    platform::TableCellView::prepareForReuse();
+    m_list.clear();
+}
+
 QString AdvicesOptimizationCell::listText(const QStringList &items)
 {
     QString text;

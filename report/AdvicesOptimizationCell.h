@@ -39,6 +39,10 @@ class AdvicesOptimizationCell : public platform::TableCellView
     QPointer<platform::ImageView> sectionIcon;
     QPointer<QLabel> sectionHeading;
 
+    // Also forgets the list the view showed, which it keeps to cut its lines
+    // again when the list's width changes.
+    void prepareForReuse() override;
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -253,7 +253,8 @@ std::optional<QByteArray> AdvicesPageSpeedCell::screenshotBytes(const QString &b
             clean.append('/');
     }
     // One character left over after the last group of four cannot be a byte.
-    if (clean.isEmpty() || clean.size() % 4 == 1)
+    // Nothing left at all decodes to no bytes, which are no picture either.
+    if (clean.size() % 4 == 1)
         return std::nullopt;
     return QByteArray::fromBase64(clean);
 }

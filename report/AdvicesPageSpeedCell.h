@@ -48,7 +48,8 @@ class AdvicesPageSpeedCell : public platform::TableCellView
     // The insight rows of one platform's results ("mobile" or "desktop").
     static QList<mobileInsightsEntry::Ptr> insightRows(const QJsonValue &platformResults, bool withUsability);
     // The bytes of a screenshot in base64 (either alphabet, anything else in
-    // the text skipped); nothing when the text holds no whole byte.
+    // the text skipped), possibly none; nothing when the text is cut off
+    // inside a byte.
     static std::optional<QByteArray> screenshotBytes(const QString &base64);
 
     // Turns the desktop button off and the mobile one on, or the other way

@@ -175,11 +175,12 @@ void TestHeadingsCell::headingAndIcon()
     QCOMPARE(cell->sectionHeading->text(), QStringLiteral("Headings"));
     QCOMPARE(cell->sectionIcon->image().name(), QStringLiteral("status_success"));
 
-    // A title that is not text and no status leave the reused view alone.
+    // A title that is not text and no status show the form's, not the
+    // reused view's.
     showReport(fixture, R"([{"type": "headings", "title": ["x"]}])");
     QCOMPARE(headingsCell(fixture), cell);
-    QCOMPARE(cell->sectionHeading->text(), QStringLiteral("Headings"));
-    QCOMPARE(cell->sectionIcon->image().name(), QStringLiteral("status_success"));
+    QCOMPARE(cell->sectionHeading->text(), QString());
+    QVERIFY(cell->sectionIcon->image().isNull());
 }
 
 void TestHeadingsCell::oneDataSourceServesEveryCell()

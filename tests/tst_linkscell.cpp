@@ -30,7 +30,10 @@ using platform::TableView;
 
 namespace {
 
+// A reused view's text before a fill, and what a field the fill leaves
+// alone shows instead: the form's own, empty.
 const QString untouched = QStringLiteral("old");
+const QString formText;
 
 AdvicesLinksCell *linksCell(const ReportTableFixture &fixture)
 {
@@ -123,8 +126,8 @@ void TestLinksCell::shareText()
 void TestLinksCell::fill_data()
 {
     QTest::addColumn<QByteArray>("entry");
-    QTest::addColumn<QStringList>("labels"); // empty: the three labels keep their text
-    QTest::addColumn<QList<double>>("slices");
+    QTest::addColumn<QStringList>("labels"); // empty: the three labels show the form's text
+    QTest::addColumn<QList<double>>("slices"); // empty: the form's empty chart
     QTest::addColumn<QString>("advice");
 
     QTest::newRow("shares rounded, slices as sent")
@@ -138,29 +141,29 @@ void TestLinksCell::fill_data()
                           "pie_data": {"external_nofollow": 0, "external_dofollow": 75, "internal": 25, "all": 9}})")
         << QStringList{"External Links : noFollow 0.0%", "External Links : Passing Juice 75.0%",
                        "Internal Links 25.0%"}
-        << QList<double>{0, 75, 25} << untouched;
+        << QList<double>{0, 75, 25} << formText;
     QTest::newRow("no links at all: every share 0")
         << QByteArray(R"({"type": "in_page_links",
                           "pie_data": {"external_nofollow": 0, "external_dofollow": 0, "internal": 0}})")
         << QStringList{"External Links : noFollow 0.0%", "External Links : Passing Juice 0.0%",
                        "Internal Links 0.0%"}
-        << QList<double>{0, 0, 0} << untouched;
+        << QList<double>{0, 0, 0} << formText;
     QTest::newRow("no pie_data") << QByteArray(R"({"type": "in_page_links", "advice": "Fine."})") << QStringList{}
-                                 << QList<double>{1, 2, 3} << "Fine.";
+                                 << QList<double>{} << "Fine.";
     QTest::newRow("a share missing")
         << QByteArray(R"({"type": "in_page_links", "pie_data": {"external_nofollow": 1, "internal": 2}})")
-        << QStringList{} << QList<double>{1, 2, 3} << untouched;
+        << QStringList{} << QList<double>{} << formText;
     QTest::newRow("a share as text")
         << QByteArray(R"({"type": "in_page_links",
                           "pie_data": {"external_nofollow": 1, "external_dofollow": "2", "internal": 3}})")
-        << QStringList{} << QList<double>{1, 2, 3} << untouched;
+        << QStringList{} << QList<double>{} << formText;
     QTest::newRow("another key not a number")
         << QByteArray(R"({"type": "in_page_links",
                           "pie_data": {"external_nofollow": 5, "external_dofollow": 5, "internal": 90, "x": null}})")
-        << QStringList{} << QList<double>{1, 2, 3} << untouched;
+        << QStringList{} << QList<double>{} << formText;
     QTest::newRow("pie_data not an object")
         << QByteArray(R"({"type": "in_page_links", "advice": 4, "pie_data": [1, 2, 3]})") << QStringList{}
-        << QList<double>{1, 2, 3} << untouched;
+        << QList<double>{} << formText;
 }
 
 void TestLinksCell::fill()
@@ -176,22 +179,21 @@ void TestLinksCell::fill()
         "pie_data": {"external_nofollow": 1, "external_dofollow": 2, "internal": 3}}])"));
     AdvicesLinksCell *cell = linksCell(fixture);
     QVERIFY(cell);
-    const QStringList before = shareLabels(cell);
     cell->adviceText->setText(untouched);
     fixture.showEntries(jsonArray("[" + entry + "]"));
     QCOMPARE(linksCell(fixture), cell);
 
-    QCOMPARE(shareLabels(cell), labels.isEmpty() ? before : labels);
+    QCOMPARE(shareLabels(cell), (labels.isEmpty() ? QStringList{formText, formText, formText} : labels));
     QCOMPARE(sliceValues(cell->pieChart), slices);
     QCOMPARE(cell->adviceText->text(), advice);
     for (const QLabel *label : {cell->externalNofollowLabel.data(), cell->externalDofollowLabel.data(),
                                 cell->internalLabel.data(), cell->adviceText.data()}) {
-        if (label->text() != untouched)
+        if (!label->text().isEmpty())
             QCOMPARE(label->palette().color(label->foregroundRole()), grayTextColor());
     }
-    // Heading and icon stay from the first report: this entry has neither.
-    QCOMPARE(cell->sectionHeading->text(), QStringLiteral("Links"));
-    QCOMPARE(cell->sectionIcon->image().name(), QStringLiteral("status_success"));
+    // Nothing stays from the first report: this entry has no heading or icon.
+    QCOMPARE(cell->sectionHeading->text(), formText);
+    QVERIFY(cell->sectionIcon->image().isNull());
 }
 
 void TestLinksCell::reusedCellKeepsItsChart()

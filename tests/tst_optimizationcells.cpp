@@ -29,7 +29,11 @@ using platform::TableView;
 
 namespace {
 
-const QString untouched = QStringLiteral("old");
+// What a reused view showed before, and what a field its fill leaves alone
+// shows instead: the form's own text (empty; null where a test tells the
+// fields a fill wrote from those it left).
+const QString stale = QStringLiteral("old");
+const QString formText;
 
 // The lines an embedded table shows: "icon name|text" each.
 QStringList shownLines(TableView *table)
@@ -74,6 +78,17 @@ QByteArray tips(int count)
     return R"({"type": "speed_tips", "title": "Speed Tips", "status": "error", "tips": [)" + list + "]}";
 }
 
+QByteArray scripts(const char *status, int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << QStringLiteral(R"({"name": "Script %1"})").arg(i);
+    return QStringLiteral(R"({"type": "analytics", "title": "Analytics", "status": "%1", "advice": "Found.",
+                              "scripts": [%2]})")
+        .arg(QLatin1String(status), list.join(QLatin1Char(',')))
+        .toUtf8();
+}
+
 QByteArray sitemaps(const char *status, int count)
 {
     QStringList list;
@@ -105,6 +120,10 @@ class TestOptimizationCells : public QObject
     void optimizationFill_data();
     void optimizationFill();
     void hugeListStaysBounded();
+    void headingAlwaysShows_data();
+    void headingAlwaysShows();
+    void listTakesTheRowsRoom_data();
+    void listTakesTheRowsRoom();
     void longReportReusesCells();
     void mainWindowScreenshot();
 };
@@ -236,7 +255,7 @@ void TestOptimizationCells::checkLines()
 }
 
 // Without "tips" (or the mobile "advice") a reused cell's table keeps its
-// lines, its heading and icon too when those keys are missing.
+// lines (its data source's); a missing heading shows the form's, empty.
 void TestOptimizationCells::absentListKeepsTable()
 {
     ReportTableFixture fixture;
@@ -249,8 +268,8 @@ void TestOptimizationCells::absentListKeepsTable()
     QCOMPARE(fixture.cell(ReportTableFixture::contentColumn, 1), mobileView);
     QTRY_COMPARE(shownLines(embeddedTable(tipsView)), (QStringList{"small_error|Tip 1", "small_error|Tip 2"}));
     QCOMPARE(shownLines(embeddedTable(mobileView)).size(), 3);
-    QCOMPARE(tipsView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), QStringLiteral("Speed Tips"));
-    QCOMPARE(mobileView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), QStringLiteral("Mobile"));
+    QCOMPARE(tipsView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), formText);
+    QCOMPARE(mobileView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), formText);
 }
 
 // One data source per kind serves every cell of that kind: two tip cells (or
@@ -349,7 +368,7 @@ void TestOptimizationCells::longTextsAreCutShort()
 void TestOptimizationCells::optimizationFill_data()
 {
     QTest::addColumn<QByteArray>("entry");
-    QTest::addColumn<bool>("wasVisible"); // the reused view's list before the fill
+    QTest::addColumn<bool>("wasVisible"); // the list when the view last showed
     QTest::addColumn<bool>("visible");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("advice");
@@ -364,37 +383,37 @@ void TestOptimizationCells::optimizationFill_data()
                               << "Found." << "status_success";
     QTest::newRow("failed sitemaps still filled")
         << QByteArray(R"({"type": "sitemap", "status": "error", "sitemaps": ["a"]})") << true << false
-        << bullet + "a\n" << untouched << "status_error";
+        << bullet + "a\n" << formText << "status_error";
     QTest::newRow("status Success hides")
-        << QByteArray(R"({"type": "sitemap", "status": "Success", "sitemaps": []})") << true << false << QString()
-        << untouched << "status_Success";
+        << QByteArray(R"({"type": "sitemap", "status": "Success", "sitemaps": []})") << true << false
+        << QStringLiteral("") << formText << "status_Success";
     QTest::newRow("status not text hides")
         << QByteArray(R"({"type": "sitemap", "status": 3, "sitemaps": ["a"]})") << true << false << bullet + "a\n"
-        << untouched << "status_3";
-    QTest::newRow("no status keeps visibility")
-        << QByteArray(R"({"type": "sitemap", "sitemaps": ["a", "b"]})") << false << false
-        << bullet + "a\n" + bullet + "b\n" << untouched << "status_pending";
+        << formText << "status_3";
+    QTest::newRow("no status shows the form's list")
+        << QByteArray(R"({"type": "sitemap", "sitemaps": ["a", "b"]})") << false << true
+        << bullet + "a\n" + bullet + "b\n" << formText << "";
     QTest::newRow("sitemaps not all texts")
         << QByteArray(R"({"type": "sitemap", "status": "success", "sitemaps": ["a", 2], "file": "f"})") << false
-        << true << untouched << untouched << "status_success";
+        << true << formText << formText << "status_success";
     QTest::newRow("robots file unchanged")
         << QByteArray(R"({"type": "robots", "status": "success", "advice": 5,
             "file": "User-agent: *\nDisallow: /private/", "sitemaps": ["x"]})")
-        << false << true << "User-agent: *\nDisallow: /private/" << untouched << "status_success";
+        << false << true << "User-agent: *\nDisallow: /private/" << formText << "status_success";
     QTest::newRow("robots file not text")
-        << QByteArray(R"({"type": "robots", "status": "success", "file": ["x"]})") << false << true << untouched
-        << untouched << "status_success";
+        << QByteArray(R"({"type": "robots", "status": "success", "file": ["x"]})") << false << true << formText
+        << formText << "status_success";
     QTest::newRow("scripts") << QByteArray(R"({"type": "analytics", "status": "success", "scripts": [
             {"name": "Google Analytics"}, {"name": 7}, {"name": "Matomo", "id": 2}, {"id": 4}]})")
                              << false << true
                              << bullet + "Google Analytics\n" + bullet + "7\n" + bullet + "Matomo\n" + bullet + "\n"
-                             << untouched << "status_success";
+                             << formText << "status_success";
     QTest::newRow("scripts not all objects")
         << QByteArray(R"({"type": "analytics", "status": "success", "scripts": [{"name": "a"}, "b"]})") << false
-        << true << untouched << untouched << "status_success";
+        << true << formText << formText << "status_success";
     QTest::newRow("sitemap ignores scripts")
         << QByteArray(R"({"type": "sitemap", "status": "success", "scripts": [{"name": "a"}]})") << false << true
-        << untouched << untouched << "status_success";
+        << formText << formText << "status_success";
 }
 
 void TestOptimizationCells::optimizationFill()
@@ -415,7 +434,7 @@ void TestOptimizationCells::optimizationFill()
 
     // Marks the reused view, so that what the fill leaves alone shows.
     for (QLabel *label : {cell->listLabel.data(), cell->adviceLabel.data(), cell->sectionHeading.data()}) {
-        label->setText(untouched);
+        label->setText(stale);
         cellreading::setTextColor(label, Qt::black);
     }
     cell->sectionIcon->setImage(platform::imageNamed(QStringLiteral("status_pending")));
@@ -431,10 +450,12 @@ void TestOptimizationCells::optimizationFill()
     QCOMPARE(cell->adviceLabel->text(), advice);
     QCOMPARE(cell->sectionIcon->image().name(), icon);
     const QJsonObject object = entries.at(0).toObject();
-    QCOMPARE(cell->sectionHeading->text(), object.value(QLatin1String("title")).toString(untouched));
-    for (const QLabel *label : {cell->listLabel.data(), cell->adviceLabel.data()}) {
-        const QColor expected = label->text() == untouched ? QColor(Qt::black) : grayTextColor();
-        QVERIFY2(label->palette().color(label->foregroundRole()) == expected, qPrintable(label->objectName()));
+    QCOMPARE(cell->sectionHeading->text(), object.value(QLatin1String("title")).toString(formText));
+    // Grey where the fill wrote, else the form's own colours.
+    const std::pair<QLabel *, QString> written[] = {{cell->listLabel, list}, {cell->adviceLabel, advice}};
+    for (const auto &[label, text] : written) {
+        const bool grey = label->palette().color(label->foregroundRole()) == grayTextColor();
+        QVERIFY2(text.isNull() ? !label->testAttribute(Qt::WA_SetPalette) : grey, qPrintable(label->objectName()));
     }
 }
 
@@ -452,6 +473,95 @@ void TestOptimizationCells::hugeListStaysBounded()
     QVERIFY(lines.size() < 1000);
     QCOMPARE(lines.constFirst(), QStringLiteral("\u2022 https://a.test/s1.xml"));
     QCOMPARE(lines.constLast(), QStringLiteral("\u2026"));
+}
+
+// In a row of any height its rule gives, the table's own included, the
+// heading shows whole, at least a line high.
+void TestOptimizationCells::headingAlwaysShows_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<double>("height"); // of the row, as a check on the case
+
+    QTest::newRow("passed, two scripts") << scripts("success", 2) << 60.0;
+    QTest::newRow("passed, one script") << scripts("success", 1) << 60.0;
+    QTest::newRow("failed") << scripts("error", 2) << 55.0;
+    QTest::newRow("passed, three scripts") << scripts("success", 3) << 95.0;
+    QTest::newRow("passed, robots file")
+        << QByteArray(R"({"type": "robots", "title": "Robots", "status": "success", "advice": "Found.",
+                          "file": "User-agent: *\nDisallow: /a/\nDisallow: /b/\nDisallow: /c/"})")
+        << 80.0;
+    QTest::newRow("passed, 30 scripts") << scripts("success", 30) << 500.0;
+}
+
+void TestOptimizationCells::headingAlwaysShows()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(double, height);
+    ReportTableFixture fixture(900, 800);
+    fixture.showEntries(jsonArray("[" + entry + "]"));
+    QCOMPARE(fixture.helper.heightOfRow(&fixture.table, 0), height);
+    auto *cell = qobject_cast<AdvicesOptimizationCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
+    QVERIFY(cell);
+    QCoreApplication::processEvents();
+    const QString title = jsonObject(entry).value(QLatin1String("title")).toString();
+    for (QLabel *label : {cell->sectionHeading.data(), cell->adviceLabel.data()}) {
+        QVERIFY2(label->isVisible(), qPrintable(label->objectName()));
+        QVERIFY2(label->height() >= label->fontMetrics().height(), qPrintable(label->objectName()));
+    }
+    QCOMPARE(ElidedLabel::shownLines(cell->sectionHeading), QStringList{title});
+    QCOMPARE(ElidedLabel::shownLines(cell->adviceLabel), QStringList{QStringLiteral("Found.")});
+}
+
+// A passed check's list takes all the height its row leaves below heading
+// and advice, down to the cell's bottom margin, also in a view that showed
+// another row before.
+void TestOptimizationCells::listTakesTheRowsRoom_data()
+{
+    QTest::addColumn<QByteArray>("before"); // shown first in the same view, if any
+    QTest::addColumn<QByteArray>("entry");
+
+    QTest::newRow("30 scripts") << QByteArray() << scripts("success", 30);
+    QTest::newRow("3 scripts") << QByteArray() << scripts("success", 3);
+    QTest::newRow("20 scripts after two") << scripts("success", 2) << scripts("success", 20);
+    QTest::newRow("20 scripts after a failed check") << scripts("error", 5) << scripts("success", 20);
+    QTest::newRow("20 scripts after 30") << scripts("success", 30) << scripts("success", 20);
+    QTest::newRow("robots file after 30 scripts")
+        << scripts("success", 30)
+        << QByteArray(R"({"type": "robots", "title": "Robots", "status": "success", "advice": "Found.",
+                          "file": "User-agent: *\nDisallow: /a/"})");
+}
+
+void TestOptimizationCells::listTakesTheRowsRoom()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, entry);
+    ReportTableFixture fixture(900, 800);
+    QPointer<TableCellView> earlier;
+    if (!before.isEmpty()) {
+        fixture.showEntries(jsonArray("[" + before + "]"));
+        earlier = fixture.cell(ReportTableFixture::contentColumn, 0);
+        QCoreApplication::processEvents();
+    }
+    fixture.showEntries(jsonArray("[" + entry + "]"));
+    auto *cell = qobject_cast<AdvicesOptimizationCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
+    QVERIFY(cell);
+    if (earlier)
+        QCOMPARE(cell, earlier.data());
+    QCoreApplication::processEvents();
+
+    const QRect list = cell->listScrollView->geometry();
+    QVERIFY(cell->listScrollView->isVisible());
+    const int cellHeight = cell->rect().height();
+    QVERIFY(cellHeight >= fixture.helper.heightOfRow(&fixture.table, 0) - 1); // less the grid line at most
+    QCOMPARE(list.bottom(), cellHeight - cell->layout()->contentsMargins().bottom() - 1);
+    QVERIFY(list.top() > cell->adviceLabel->geometry().bottom());
+    // Lines that fit the list all show, without a scroll bar.
+    const int lines = cell->listLabel->text().count(QLatin1Char('\n')) + 1;
+    const int lineSpacing = cell->listLabel->fontMetrics().lineSpacing();
+    if (lines * lineSpacing <= list.height()) {
+        QVERIFY(!cell->listScrollView->verticalScrollBar()->isVisible());
+        QCOMPARE(ElidedLabel::shownLines(cell->listLabel).size(), lines);
+    }
 }
 
 // Scrolling through a long report of these kinds reuses the cells and their

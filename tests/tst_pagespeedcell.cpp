@@ -250,7 +250,7 @@ void TestPageSpeedCell::insightRows()
 void TestPageSpeedCell::screenshotBytes_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes"); // null: does not decode
+    QTest::addColumn<QByteArray>("bytes"); // null: does not decode; empty: decodes to no bytes
 
     // Bytes whose standard encoding holds both "+" and "/".
     const QByteArray binary = QByteArray::fromHex("fbff3e7fbfe0fa");
@@ -259,7 +259,8 @@ void TestPageSpeedCell::screenshotBytes_data()
     QTest::newRow("standard alphabet") << QString::fromLatin1(binary.toBase64()) << binary;
     QTest::newRow("stray characters skipped") << QStringLiteral("aGVs*bG8g\r\nd2 9y\tbGQ=") << QByteArray("hello world");
     QTest::newRow("one character left over") << QStringLiteral("aGVsbG8g=x") << QByteArray();
-    QTest::newRow("nothing in the alphabet") << QStringLiteral("*** !") << QByteArray();
+    QTest::newRow("nothing in the alphabet") << QStringLiteral("*** !") << QByteArray("");
+    QTest::newRow("empty") << QString() << QByteArray("");
 }
 
 void TestPageSpeedCell::screenshotBytes()
@@ -301,8 +302,8 @@ void TestPageSpeedCell::fillShowsBothPlatforms()
     QCOMPARE(header->identifier(), QStringLiteral("header"));
 }
 
-// A platform the value lacks keeps what a reused cell showed; a new cell
-// shows nothing for it.
+// A platform the value lacks keeps the rows of its table (its data
+// source's); its preview shows the form's, none, in a new or reused cell.
 void TestPageSpeedCell::desktopOnlyKeepsMobileSide()
 {
     ReportTableFixture fixture(1000, 900);
@@ -323,13 +324,13 @@ void TestPageSpeedCell::desktopOnlyKeepsMobileSide()
 
     cell = showCell(fixture, pageSpeedEntry(desktopOnly));
     QCOMPARE(cell, fresh);
-    QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
+    QVERIFY(cell->mobilePreview->image().isNull());
     QCOMPARE(fixture.helper.pageSpeedInsightsMobileDs()->rows(), mobileRows);
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 5);
 
-    // A platform that is not an object empties its table and keeps its picture.
+    // A platform that is not an object empties its table.
     cell = showCell(fixture, pageSpeedEntry({{"mobile", "unavailable"}}));
-    QCOMPARE(cell->mobilePreview->image().naturalSize(), QSize(90, 160));
+    QVERIFY(cell->mobilePreview->image().isNull());
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 0);
     QCOMPARE(cell->desktopInsightsTable->numberOfRows(), 3);
 }
@@ -361,6 +362,8 @@ void TestPageSpeedCell::screenshotThatDoesNotDecode_data()
     QTest::newRow("data not a text") << QJsonValue(QJsonObject{{"data", 12}}) << true;
     QTest::newRow("screenshot not an object") << QJsonValue("abcd") << true;
     QTest::newRow("bytes not an image") << QJsonValue(QJsonObject{{"data", "aGVsbG8gd29ybGQ"}}) << false;
+    QTest::newRow("no bytes") << QJsonValue(QJsonObject{{"data", ""}}) << false;
+    QTest::newRow("nothing in the alphabet") << QJsonValue(QJsonObject{{"data", "*** !"}}) << false;
 }
 
 void TestPageSpeedCell::screenshotThatDoesNotDecode()
@@ -372,9 +375,10 @@ void TestPageSpeedCell::screenshotThatDoesNotDecode()
         showCell(fixture, pageSpeedEntry({{"mobile", platformResults(QSize(90, 160), 70, {})}}));
     QVERIFY(!cell->mobilePreview->image().isNull());
 
+    // Filled again in place, as the cell on screen.
     QJsonObject mobile{{"speed", 50}};
     mobile.insert("screenshot", screenshot);
-    cell = showCell(fixture, pageSpeedEntry({{"mobile", mobile}}));
+    AdvicesPageSpeedCell::fill(fixture.helper, cell, pageSpeedEntry({{"mobile", mobile}}));
     QCOMPARE(cell->mobilePreview->image().isNull(), !keeps);
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 1); // the rows are filled all the same
 }
@@ -394,11 +398,12 @@ void TestPageSpeedCell::valueNotAnObject()
     cell = showCell(fixture, entry);
     platform::setConsoleObserverForTesting({});
     QCOMPARE(console, QStringList{"not ok"});
-    // The bare cell: tabs back on Mobile, the rest as it was.
+    // The bare cell: tabs back on Mobile, the preview as the form has it,
+    // the table with its data source's rows.
     QCOMPARE(cell->speedTabs->currentIndex(), 0);
     QVERIFY(cell->tabSelectMobile->isChecked());
     QVERIFY(!cell->tabSelectDesktop->isChecked());
-    QVERIFY(!cell->mobilePreview->image().isNull());
+    QVERIFY(cell->mobilePreview->image().isNull());
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 1);
 }
 

@@ -108,7 +108,7 @@ class TestReportTable : public QObject
     void missingPrototypeGivesEmptyCell();
     void titleColumn_data();
     void titleColumn();
-    void entryWithoutStatusKeepsReusedIcon();
+    void entryWithoutStatusShowsNoIcon();
     void rowHeights_data();
     void rowHeights();
     void rowsAreNeverSelected();
@@ -309,22 +309,23 @@ void TestReportTable::titleColumn()
         QVERIFY(qobject_cast<AdvicesTitleCellView *>(cell));
 }
 
-void TestReportTable::entryWithoutStatusKeepsReusedIcon()
+void TestReportTable::entryWithoutStatusShowsNoIcon()
 {
     ReportTableFixture fixture;
     fixture.showEntries(jsonArray(R"([{"type": "https", "title": "HTTPS", "status": "success"}])"));
     TableCellView *before = fixture.cell(ReportTableFixture::titleColumn, 0);
     QCOMPARE(imageName(before), QStringLiteral("status_success"));
 
+    // The reused view shows nothing of the row it showed before.
     fixture.showEntries(jsonArray(R"([{"type": "flash", "title": "Flash"}])"));
     TableCellView *after = fixture.cell(ReportTableFixture::titleColumn, 0);
     QCOMPARE(after, before);
     QCOMPARE(after->textField->text(), QStringLiteral("Flash"));
-    QCOMPARE(imageName(after), QStringLiteral("status_success"));
+    QCOMPARE(imageName(after), QString());
 
-    // A title that is not text leaves the reused title as well.
+    // Nor does a title that is not text.
     fixture.showEntries(jsonArray(R"([{"type": "flash", "title": null, "status": "error"}])"));
-    QCOMPARE(fixture.cell(ReportTableFixture::titleColumn, 0)->textField->text(), QStringLiteral("Flash"));
+    QCOMPARE(fixture.cell(ReportTableFixture::titleColumn, 0)->textField->text(), QString());
     QCOMPARE(imageName(fixture.cell(ReportTableFixture::titleColumn, 0)), QStringLiteral("status_error"));
 }
 

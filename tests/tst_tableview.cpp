@@ -242,9 +242,10 @@ void TestTableView::reloadReusesViewsAsTheyWere()
 
     f.source.fillText = false;
     f.table.reloadData();
-    // The same view again, showing what it showed before.
+    // The same view again, put back to how it was built: a fill that writes
+    // nothing shows nothing of the row the view showed before.
     QCOMPARE(f.cell(0, 1), before);
-    QCOMPARE(f.text(0, 1), QStringLiteral("name 1"));
+    QCOMPARE(f.text(0, 1), QString());
     QCOMPARE(f.table.pooledViewCount("name"), 0);
 
     f.source.rows = 1;

@@ -15,8 +15,10 @@ namespace {
 const QString untouched = QStringLiteral("old");
 const QString untouchedIcon = QStringLiteral("status_pending");
 const QString noIconOutlet = QStringLiteral("-");
+const QString formIcon; // a form's image view shows no image
 
-// Marks every field of a view, so that what a fill leaves alone shows.
+// Marks every field of a view, so that what a fill leaves alone shows: the
+// form's own text, colour and icon, whatever the view showed before.
 void stamp(TableCellView *view)
 {
     for (QLabel *label : view->findChildren<QLabel *>()) {
@@ -41,7 +43,7 @@ class TestTextCells : public QObject
     void textCellNames();
     void fill_data();
     void fill();
-    void boldLengthFontStaysOnReusedView();
+    void boldLengthFontStaysWithItsRow();
     void ratioIconDropsComparisonWords();
 };
 
@@ -60,8 +62,8 @@ void TestTextCells::fill_data()
 {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<QString>("identifier");
-    QTest::addColumn<QVariantMap>("texts"); // outlet -> text; every other field keeps its text
-    QTest::addColumn<QStringList>("grey");  // outlets coloured grey; the others keep their colour
+    QTest::addColumn<QVariantMap>("texts"); // outlet -> text; every other field shows the form's
+    QTest::addColumn<QStringList>("grey");  // outlets coloured grey; the others take the form's colour
     QTest::addColumn<QString>("icon");      // name of sectionIcon's image
 
     auto row = [](const char *name, const char *entry, const char *identifier, const QVariantMap &texts,
@@ -82,7 +84,7 @@ void TestTextCells::fill_data()
          {"textAdvice", "Keep it short."}},
         {"siteText", "textAdvice"}, "status_success");
     row("meta, fractional length only", R"({"type": "meta", "title": 5, "length": 57.5, "advice": ["x"]})",
-        "meta_cell", {{"textLength", "Length: 57.5"}}, {}, untouchedIcon);
+        "meta_cell", {{"textLength", "Length: 57.5"}}, {}, formIcon);
 
     row("og_meta", R"({"type": "og_meta", "title": "Open Graph", "status": "success", "advice": "Share well.",
                       "properties": {"og:title": "Example", "og:image": "https://a.test/i.png", "og:type": "website"}})",
@@ -94,7 +96,7 @@ void TestTextCells::fill_data()
           "\u2022 og:image: https://a.test/i.png\n\u2022 og:title: Example\n\u2022 og:type: website\n"}},
         {"textAdvice", "propertiesLabel"}, "status_success");
     row("og_meta, empty properties", R"({"type": "og_meta", "properties": {}})", "og_cell",
-        {{"propertiesLabel", ""}}, {"propertiesLabel"}, untouchedIcon);
+        {{"propertiesLabel", ""}}, {"propertiesLabel"}, formIcon);
     row("og_meta, properties not all texts",
         R"({"type": "og_meta", "status": "error", "properties": {"a": "1", "b": 2}})", "og_cell", {}, {},
         "status_error");
@@ -107,20 +109,20 @@ void TestTextCells::fill_data()
          {"adviceLabel", "Fine."}},
         {"countLabel", "adviceLabel"}, "status_success");
     row("images, one", R"({"type": "images", "total": 1})", "images_cell",
-        {{"countLabel", "We found one image  on this web page."}}, {"countLabel"}, untouchedIcon);
+        {{"countLabel", "We found one image  on this web page."}}, {"countLabel"}, formIcon);
     row("images, twelve", R"({"type": "images", "total": 12})", "images_cell",
-        {{"countLabel", "We found 12 images  on this web page."}}, {"countLabel"}, untouchedIcon);
+        {{"countLabel", "We found 12 images  on this web page."}}, {"countLabel"}, formIcon);
     row("images, fraction dropped", R"({"type": "images", "total": 2.9})", "images_cell",
-        {{"countLabel", "We found 2 images  on this web page."}}, {"countLabel"}, untouchedIcon);
+        {{"countLabel", "We found 2 images  on this web page."}}, {"countLabel"}, formIcon);
     row("images, negative", R"({"type": "images", "total": -3})", "images_cell",
-        {{"countLabel", "We found -3 images  on this web page."}}, {"countLabel"}, untouchedIcon);
+        {{"countLabel", "We found -3 images  on this web page."}}, {"countLabel"}, formIcon);
     row("images, below one half", R"({"type": "images", "total": -0.5})", "images_cell",
-        {{"countLabel", "We did not find any images on this web page."}}, {"countLabel"}, untouchedIcon);
+        {{"countLabel", "We did not find any images on this web page."}}, {"countLabel"}, formIcon);
     row("images, beyond any integer", R"({"type": "images", "total": 1e20})", "images_cell",
         {{"countLabel", "We found 100000000000000000000 images  on this web page."}}, {"countLabel"},
-        untouchedIcon);
+        formIcon);
     row("images, total as text", R"({"type": "images", "total": "5", "advice": "Add alt texts."})",
-        "images_cell", {{"adviceLabel", "Add alt texts."}}, {"adviceLabel"}, untouchedIcon);
+        "images_cell", {{"adviceLabel", "Add alt texts."}}, {"adviceLabel"}, formIcon);
 
     row("text_ratio",
         R"({"type": "text_ratio", "title": "Text ratio", "status": "less_than error", "value": 3.5,
@@ -133,7 +135,7 @@ void TestTextCells::fill_data()
         "text_cell", {{"sectionHeading", "HTTPS"}, {"textField", "Secure."}}, {"textField"},
         "status_success");
     row("one-line, advice not text", R"({"type": "flash", "title": "Flash", "advice": {"a": 1}})",
-        "text_cell", {{"sectionHeading", "Flash"}}, {}, untouchedIcon);
+        "text_cell", {{"sectionHeading", "Flash"}}, {}, formIcon);
     row("document_deprecated success",
         R"({"type": "document_deprecated", "title": "Deprecated", "status": "success", "advice": "None found."})",
         "text_cell", {{"sectionHeading", "Deprecated"}, {"textField", "None found."}}, {"textField"},
@@ -186,10 +188,10 @@ void TestTextCells::fill()
 
     for (const QLabel *label : view->findChildren<QLabel *>()) {
         const QString name = label->objectName();
-        QCOMPARE(label->text(), texts.value(name, untouched).toString());
-        const QColor expected = grey.contains(name) ? grayTextColor() : QColor(Qt::black);
+        QCOMPARE(label->text(), texts.value(name).toString());
         // The colour the label draws its text in, wherever it sits.
-        QVERIFY2(label->palette().color(label->foregroundRole()) == expected, qPrintable(name));
+        const bool isGrey = label->palette().color(label->foregroundRole()) == grayTextColor();
+        QVERIFY2(grey.contains(name) ? isGrey : !label->testAttribute(Qt::WA_SetPalette), qPrintable(name));
     }
     for (const QString &name : texts.keys())
         QVERIFY2(view->findChild<QLabel *>(name), qPrintable(name));
@@ -197,25 +199,27 @@ void TestTextCells::fill()
     QCOMPARE(sectionIcon ? sectionIcon->image().name() : noIconOutlet, icon);
 }
 
-void TestTextCells::boldLengthFontStaysOnReusedView()
+// The length's bold font goes with its row: an images row shown later in
+// the same view has the form's font again.
+void TestTextCells::boldLengthFontStaysWithItsRow()
 {
     ReportTableFixture fixture;
     fixture.showEntries(jsonArray(R"([{"type": "images", "total": 4}])"));
     auto *cell = qobject_cast<AdvicesImagesCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
     QVERIFY(cell);
-    QVERIFY(!cell->countLabel->font().bold());
+    const QFont formFont = cell->countLabel->font();
+    QVERIFY(!formFont.bold());
 
     fixture.showEntries(jsonArray(R"([{"type": "usability_url", "data": {"length": 31}}])"));
     QCOMPARE(fixture.cell(ReportTableFixture::contentColumn, 0), cell);
     QVERIFY(cell->countLabel->font().bold());
     QCOMPARE(cell->countLabel->font().pointSize(), 13);
 
-    // An images row later shown in the same view keeps that font.
     fixture.showEntries(jsonArray(R"([{"type": "images", "total": 4}])"));
     QCOMPARE(fixture.cell(ReportTableFixture::contentColumn, 0), cell);
     QCOMPARE(cell->countLabel->text(), QStringLiteral("We found 4 images  on this web page."));
-    QVERIFY(cell->countLabel->font().bold());
-    QCOMPARE(cell->countLabel->font().pointSize(), 13);
+    QCOMPARE(cell->countLabel->font(), formFont);
+    QVERIFY(!cell->countLabel->font().bold());
 }
 
 void TestTextCells::ratioIconDropsComparisonWords()
