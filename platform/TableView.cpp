@@ -613,17 +613,17 @@ bool TableView::event(QEvent *event)
 
 bool TableView::eventFilter(QObject *watched, QEvent *event)
 {
-    // The scroll area filters its own scroll bars through this function too.
-    const bool ancestor = watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(this);
-    switch (ancestor ? event->type() : QEvent::None) {
+    switch (event->type()) {
     case QEvent::ParentChange:
-        watchAncestors();
-        layoutVisibleRows();
-        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-        layoutVisibleRows();
+        // The scroll area filters its own scroll bars through this function too.
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(this)) {
+            if (event->type() == QEvent::ParentChange)
+                watchAncestors();
+            layoutVisibleRows();
+        }
         break;
     default:
         break;

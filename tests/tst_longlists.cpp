@@ -12,6 +12,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAbstractScrollArea>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScrollBar>
@@ -267,6 +268,7 @@ void TestLongLists::headingsSheetIsBounded()
     QVERIFY2(shown.size() < 100000, qPrintable(QString::number(shown.size())));
     const QStringList shownLines = shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines > 0) {
+        AppHarness::saveScreenshot(f.helper.textWindow.data(), QStringLiteral("headings_sheet_long"));
         QCOMPARE(shownLines.size(), lines);
         QVERIFY(shownLines.at(0).startsWith(QStringLiteral("\u2022 [H1] HeadingHeading")));
         QVERIFY(shownLines.at(0).endsWith(QChar(0x2026)));
