@@ -170,6 +170,58 @@ int childReportFirst()
     return 0;
 }
 
+// ---- long lists ------------------------------------------------------------
+
+// A report of thousands of speed tips, PageSpeed rules and consistency
+// keywords and a heading of a million characters, against the ordinary
+// report: shown, then each of its first rows brought to the top in turn so
+// that every long list is drawn; and the headings sheet opened on each.
+void benchLongLists(const QString &root)
+{
+    const QString dataHome = root + QStringLiteral("/long");
+    // The domain list sorts by domain: the long report is row 0.
+    Bench::writeStore(dataHome,
+                      {{QStringLiteral("long.test"), QString::fromUtf8(ReportGenerator::longListsReport(QStringLiteral("long.test")))},
+                       {QStringLiteral("report.test"), QString::fromUtf8(reportAnswer())}});
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+    MainInterface app;
+    app.show();
+    ReportDisplay::waitForWindow(app);
+    ReportDisplay display(app);
+    constexpr int longRow = 0;
+    constexpr int ordinaryRow = 1;
+    constexpr int rowsVisited = 4; // the long report's rows
+    const auto showAndVisit = [&](int site) {
+        double ms = display.show(site);
+        for (int row = 1; row < rowsVisited; ++row)
+            ms += display.scrollToRow(row);
+        return ms;
+    };
+    const auto [lists, ordinary] = Bench::alternate(
+        5,
+        [&] {
+            const double ms = showAndVisit(longRow);
+            display.clear();
+            return ms;
+        },
+        [&] {
+            const double ms = showAndVisit(ordinaryRow);
+            display.clear();
+            return ms;
+        });
+    Bench::printFigure(QStringLiteral("report_long_lists"), lists, ordinary, QStringLiteral("ms"));
+
+    const auto sheetOf = [&](int site) {
+        display.show(site);
+        const double ms = display.showHeadingsSheet();
+        display.clear();
+        return ms;
+    };
+    const auto [longSheet, ordinarySheet] =
+        Bench::alternate(5, [&] { return sheetOf(longRow); }, [&] { return sheetOf(ordinaryRow); });
+    Bench::printFigure(QStringLiteral("headings_sheet_long"), longSheet, ordinarySheet, QStringLiteral("ms"));
+}
+
 // ---- store ----------------------------------------------------------------
 
 // Writes, syncs and renames into place: the least any crash-safe save does.
@@ -325,7 +377,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    // Parts may be named to run only those: report, store, list, launch.
+    // Parts may be named to run only those: report, long, store, list, launch.
     const QStringList parts = arguments.mid(1);
     const auto wanted = [&parts](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
     QTemporaryDir root;
@@ -335,6 +387,8 @@ int main(int argc, char *argv[])
         benchReportRedisplay(root.path());
         benchReportFirstAndMemory(root.path());
     }
+    if (wanted("long"))
+        benchLongLists(root.path());
     if (wanted("store"))
         benchStore(root.path());
     if (wanted("list"))

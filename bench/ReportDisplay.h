@@ -16,8 +16,16 @@ public:
 
     // Milliseconds from selecting `row` to the painted report.
     double show(int row);
-    // Clears the selection and lets what it queued run.
+    // Scrolls the report so that `row` is at its top, and times it until
+    // the report is painted again; 0 when it was there already.
+    double scrollToRow(int row);
+    // Clears the selection, lets what it queued run and scrolls the report
+    // back to its top.
     void clear();
+
+    // Opens the headings sheet of the report shown and times it until its
+    // text is painted; then closes it.
+    double showHeadingsSheet();
 
     // Waits until the main window is on screen.
     static void waitForWindow(MainInterface &app);
@@ -26,7 +34,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Lets events run until the watched view has been painted, for at most
+    // five seconds after start.
+    void waitForPaint(const int &paints, double start);
+
     MainInterface &m_app;
     std::atomic<bool> m_ended{false};
     int m_paints = 0;
+    QObject *m_sheetText = nullptr; // the headings sheet's text viewport, once it exists
+    int m_sheetPaints = 0;
 };

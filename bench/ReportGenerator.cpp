@@ -23,6 +23,13 @@ QString prose(int length, int seed)
     return text;
 }
 
+// One word of that many characters: nowhere to break a line, the costliest
+// text to lay out.
+QString unbrokenText(int length)
+{
+    return QStringLiteral("Heading").repeated(length / 7 + 1).left(length);
+}
+
 QString status(int seed)
 {
     static const char *const statuses[] = {"success", "error", "warning", "success"};
@@ -270,6 +277,58 @@ QByteArray report(const QString &domain, int advices, int textLength)
                      {QStringLiteral("semrush"), QJsonObject{{QStringLiteral("rank"), QStringLiteral("112408")},
                                                              {QStringLiteral("competitors"), QJsonArray{competitors0}}}},
                      {QStringLiteral("advices"), list}};
+    const QJsonObject answer{{QStringLiteral("status"), QStringLiteral("SUCCESS")}, {QStringLiteral("data"), data}};
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+QByteArray longListsReport(const QString &domain, const LongLists &sizes)
+{
+    QJsonObject heading = common(QStringLiteral("headings"), 0);
+    heading.insert(QStringLiteral("count"), QJsonObject{{QStringLiteral("h1"), 1}});
+    heading.insert(QStringLiteral("total_headings"), 1);
+    heading.insert(QStringLiteral("headings"),
+                   QJsonObject{{QStringLiteral("h1"), QJsonArray{unbrokenText(sizes.headingCharacters)}}});
+
+    QJsonObject tips = common(QStringLiteral("speed_tips"), 1);
+    QJsonArray tipList;
+    for (int i = 0; i < sizes.speedTips; ++i)
+        tipList.append(QJsonObject{{QStringLiteral("title"), QStringLiteral("Tip %1").arg(i)},
+                                   {QStringLiteral("advice"), prose(60, i)},
+                                   {QStringLiteral("status"), status(i)}});
+    tips.insert(QStringLiteral("tips"), tipList);
+
+    QJsonObject speed = common(QStringLiteral("pagespeed_insights"), 2);
+    QJsonObject group;
+    const char *const levels[] = {"important", "warning", "success"};
+    for (int level = 0; level < 3; ++level) {
+        QJsonArray rules;
+        for (int i = level; i < sizes.pageSpeedRules; i += 3)
+            rules.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("Rule %1").arg(i)},
+                                     {QStringLiteral("summary"), prose(60, i)},
+                                     {QStringLiteral("url_blocks"),
+                                      QJsonArray{QJsonObject{{QStringLiteral("summary"), prose(30, i)},
+                                                             {QStringLiteral("urls"), texts(1, 40, i)}}}}});
+        group.insert(QLatin1String(levels[level]), rules);
+    }
+    const QJsonObject mobile{{QStringLiteral("speed"), 41},
+                             {QStringLiteral("status"), QStringLiteral("success")},
+                             {QStringLiteral("count_speed_insights"), sizes.pageSpeedRules},
+                             {QStringLiteral("details"), QJsonObject{{QStringLiteral("speed"), group}}}};
+    speed.insert(QStringLiteral("pagespeed_insights"), QJsonObject{{QStringLiteral("mobile"), mobile}});
+
+    QJsonObject consistency = common(QStringLiteral("seo_keywords_consistency"), 3);
+    QJsonObject matrix;
+    for (int i = 0; i < sizes.consistencyKeywords; ++i)
+        matrix.insert(QStringLiteral("keyword%1").arg(i),
+                      QJsonObject{{QStringLiteral("count"), i % 50}, {QStringLiteral("title"), i % 2},
+                                  {QStringLiteral("keywords"), 1}, {QStringLiteral("description"), 0},
+                                  {QStringLiteral("headings"), i % 3 ? 1 : 0}});
+    consistency.insert(QStringLiteral("keywords_matrix"), matrix);
+
+    const QJsonObject data{{QStringLiteral("domain"), domain},
+                           {QStringLiteral("generated_readable"), QStringLiteral("14 December 2026, 14:32")},
+                           {QStringLiteral("score"), 52},
+                           {QStringLiteral("advices"), QJsonArray{heading, tips, speed, consistency}}};
     const QJsonObject answer{{QStringLiteral("status"), QStringLiteral("SUCCESS")}, {QStringLiteral("data"), data}};
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }

@@ -15,4 +15,18 @@ QByteArray report(const QString &domain, int advices, int textLength);
 // A report of `advices` entries close to `targetBytes` long.
 QByteArray reportOfSize(const QString &domain, int advices, qsizetype targetBytes);
 
+// Sizes of the entries of a report of long lists.
+struct LongLists {
+    int speedTips = 16000;
+    int pageSpeedRules = 16000;
+    int consistencyKeywords = 4000;
+    int headingCharacters = 1000000;
+};
+
+// A report of four entries, each far longer than a page has: speed tips,
+// PageSpeed rules and consistency keywords by the thousand, and a headings
+// entry whose one heading is a text of that many characters. In this order:
+// headings, speed tips, PageSpeed, consistency.
+QByteArray longListsReport(const QString &domain, const LongLists &sizes = LongLists());
+
 } // namespace ReportGenerator

@@ -82,6 +82,7 @@ TableView::TableView(QWidget *parent) : QAbstractScrollArea(parent), m_poolHolde
     m_poolHolder->hide();
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    watchAncestors();
 }
 
 TableView::~TableView() = default;
@@ -264,11 +265,30 @@ int TableView::rowAtPoint(const QPoint &viewportPoint) const
     return int(std::upper_bound(m_rowTops.cbegin(), end, y) - m_rowTops.cbegin()) - 1;
 }
 
-// Rows [first, last) that overlap the viewport.
+QRect TableView::exposedViewportRect() const
+{
+    // Geometry alone decides, not visibility: a cell being made or reused is
+    // laid out before it is shown, and must then already have the rows it
+    // will show.
+    const QWidget *widget = viewport();
+    QRect exposed = widget->rect();
+    QPoint offset; // of the viewport in `widget`
+    while (!exposed.isEmpty() && !widget->isWindow() && widget->parentWidget()) {
+        offset += widget->pos();
+        widget = widget->parentWidget();
+        exposed &= widget->rect().translated(-offset);
+    }
+    return exposed;
+}
+
+// Rows [first, last) that overlap the part of the viewport on screen.
 std::pair<int, int> TableView::visibleRange() const
 {
-    const int top = verticalScrollBar()->value();
-    const int bottom = top + viewport()->height();
+    const QRect exposed = exposedViewportRect();
+    if (exposed.isEmpty())
+        return {0, 0};
+    const int top = verticalScrollBar()->value() + exposed.top();
+    const int bottom = top + exposed.height();
     const auto begin = m_rowTops.cbegin();
     const auto end = m_rowTops.cend() - 1;
     const int first = std::max(0, int(std::upper_bound(begin, end, top) - begin) - 1);
@@ -559,6 +579,59 @@ void TableView::scrollRowToVisible(int row)
         bar->setValue(top);
     else if (bottom > bar->value() + viewport()->height())
         bar->setValue(std::min(top, bottom - viewport()->height()));
+}
+
+// Every ancestor up to the window: moving or resizing any of them may bring
+// other rows on screen.
+void TableView::watchAncestors()
+{
+    for (const QPointer<QWidget> &ancestor : std::as_const(m_watchedAncestors)) {
+        if (ancestor)
+            ancestor->removeEventFilter(this);
+    }
+    m_watchedAncestors.clear();
+    for (QWidget *ancestor = isWindow() ? nullptr : parentWidget(); ancestor;
+         ancestor = ancestor->isWindow() ? nullptr : ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        m_watchedAncestors.append(ancestor);
+    }
+}
+
+bool TableView::event(QEvent *event)
+{
+    const bool handled = QAbstractScrollArea::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        watchAncestors();
+        layoutVisibleRows();
+        break;
+    case QEvent::Move: // inside a scroll area, that is how it scrolls
+        layoutVisibleRows();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+bool TableView::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        // The scroll area filters its own scroll bars through this function too.
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isAncestorOf(this)) {
+            if (event->type() == QEvent::ParentChange)
+                watchAncestors();
+            layoutVisibleRows();
+        }
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void TableView::resizeEvent(QResizeEvent *)

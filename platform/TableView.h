@@ -42,6 +42,12 @@ struct TableColumn {
 
 // A view-based table: named columns, rows of variable height, only the rows in
 // view hold widgets, single selection, and reuse of cell views by identifier.
+//
+// "In view" also counts what the widgets around the table hide: a table
+// embedded in a cell of another table, or in a scroll area, may be far taller
+// than the part of it on screen, and only the rows of that part get widgets.
+// The table follows its ancestors as they move, resize or change, so the
+// rows come as the part on screen changes.
 class TableView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -99,11 +105,17 @@ public:
     QWidget *viewAtColumn(int column, int row) const;
     TableRowView *rowViewAtRow(int row) const;
     int pooledViewCount(const QString &identifier) const;
+    // The part of the viewport that the widgets around the table leave on
+    // screen, in viewport coordinates (the whole viewport for a table that
+    // nothing clips); empty when none is.
+    QRect exposedViewportRect() const;
 
 signals:
     void selectionChanged(int row);
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent *event) override;
@@ -120,6 +132,7 @@ private:
         bool plainRowView = false;            // ours, not the data source's
     };
 
+    void watchAncestors();
     void recomputeGeometry();
     void layoutVisibleRows();
     void syncLiveRows();
@@ -156,6 +169,7 @@ private:
     QHash<QString, Prototype> m_prototypes;
     QHash<QString, QList<QPointer<TableCellView>>> m_pool;
     QWidget *m_poolHolder = nullptr;               // hidden parent of pooled views
+    QList<QPointer<QWidget>> m_watchedAncestors;   // up to the window, whose moves clip the rows in view
     QList<QPointer<TableRowView>> m_plainRowViews; // hidden, for reuse
     bool m_inLayout = false;
     bool m_layoutAgain = false;

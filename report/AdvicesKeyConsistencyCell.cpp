@@ -37,6 +37,10 @@ AdvicesKeyConsistencyCell::AdvicesKeyConsistencyCell(QWidget *parent)
     for (const char *key : valueKeys)
         OneLineCellView::addColumn(keywordsTable, QString::fromLatin1(key), flagWidth, Qt::AlignHCenter);
     keywordsTable->setMaximumWidth(tableWidth);
+    // In a narrow window the columns run past the cell: the table scrolls
+    // sideways to them. The row is tall enough for the bar below the rows.
+    keywordsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    keywordsTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 AdvicesKeyConsistencyCell::~AdvicesKeyConsistencyCell() = default;

@@ -7,6 +7,7 @@
 #include "report/CellReading.h"
 #include "sites/AdvicesManager.h"
 #include "ui/DetailsWindow.h"
+#include "ui/ElidedText.h"
 #include "ui/SharedColors.h"
 
 #include <QJsonObject>
@@ -17,6 +18,14 @@
 #include <optional>
 
 namespace {
+
+// A heading longer than this is cut and ends with "…": more than any page's
+// heading, while one unbroken heading of megabytes would hold the window for
+// minutes as the sheet lays it out.
+constexpr qsizetype maxHeadingCharacters = 1000;
+// The list ends with a line "…" once it holds this much text: hundreds of
+// headings, still quick to lay out.
+constexpr qsizetype maxListCharacters = 50000;
 
 // "headings" as tag -> its texts, or nothing unless every value is an array
 // of texts.
@@ -80,9 +89,14 @@ QString HeadingsSheet::headersText(int count, const cellreading::EntryAt &entryA
               [](const auto &a, const auto &b) { return headingTagAscending(a.first, b.first); });
     QString text;
     for (const auto &[tag, texts] : *headings) {
-        for (const QString &heading : texts)
-            text += QStringLiteral("\u2022 [") + tag.toUpper() + QStringLiteral("] ") +
-                    platform::trimWhitespaceAndNewlines(heading) + QLatin1Char('\n');
+        for (const QString &heading : texts) {
+            if (text.size() >= maxListCharacters)
+                return text + QStringLiteral("\u2026\n");
+            text += QStringLiteral("\u2022 [") + ElidedText::bounded(tag.toUpper(), maxHeadingCharacters) +
+                    QStringLiteral("] ") +
+                    ElidedText::bounded(platform::trimWhitespaceAndNewlines(heading), maxHeadingCharacters) +
+                    QLatin1Char('\n');
+        }
     }
     return text;
 }

@@ -100,11 +100,13 @@ int lineWidth(const QString &line, const QFont &font, bool wrap)
 
 } // namespace
 
-QString ElidedText::bounded(const QString &text)
+QString ElidedText::bounded(const QString &text, qsizetype maxLength)
 {
-    if (text.size() <= MaxLength)
+    if (text.size() <= maxLength)
         return text;
-    return text.left(MaxLength) + Ellipsis;
+    // Never half a character.
+    const qsizetype kept = maxLength > 0 && text.at(maxLength - 1).isHighSurrogate() ? maxLength - 1 : maxLength;
+    return text.left(kept) + Ellipsis;
 }
 
 QString ElidedText::toolTip(const QString &text, const QFont &font)

@@ -17,8 +17,8 @@ public:
     // What a tooltip holds of a text that does not fit.
     static constexpr qsizetype MaxToolTipLength = 2000;
 
-    // text, cut to MaxLength characters followed by "…" when longer.
-    static QString bounded(const QString &text);
+    // text, cut to maxLength characters followed by "…" when longer.
+    static QString bounded(const QString &text, qsizetype maxLength = MaxLength);
 
     // A tooltip showing the first MaxToolTipLength characters of text as
     // plain text, broken into lines of a readable width.
