@@ -2,6 +2,8 @@
 
 #include "platform/FormDefaults.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -42,8 +44,15 @@ public:
     void rememberFormDefaults() { m_formDefaults.remember(this); }
     virtual void prepareForReuse();
 
+    // The bytes the view was last filled from, when its data source named
+    // them (empty otherwise): a view handed out again for the same bytes
+    // already shows what the fill will write.
+    const QByteArray &shownContent() const { return m_shownContent; }
+    void setShownContent(QByteArrayView content) { m_shownContent = content.toByteArray(); }
+
 private:
     FormDefaults m_formDefaults;
+    QByteArray m_shownContent;
     QString m_identifier;
     BackgroundStyle m_backgroundStyle = Normal;
 };

@@ -142,10 +142,30 @@ void TableView::registerPrototype(const QString &identifier, Prototype prototype
 
 TableCellView *TableView::makeViewWithIdentifier(const QString &identifier, QObject *owner)
 {
-    if (TableCellView *pooled = takePooledView(identifier)) {
-        pooled->prepareForReuse();
+    return makeViewWithIdentifier(identifier, owner, {});
+}
+
+TableCellView *TableView::makeViewWithIdentifier(const QString &identifier, QObject *owner, QByteArrayView content)
+{
+    // A fill writes only what differs from what a view shows, so a view reset
+    // to its form and filled again with the same row lays out anew; one that
+    // showed these very bytes is spared both (a report shown again).
+    if (content.size() > MaxRememberedContent)
+        content = {};
+    if (TableCellView *pooled = takePooledView(identifier, content)) {
+        if (content.isEmpty() || pooled->shownContent() != content)
+            pooled->prepareForReuse();
+        pooled->setShownContent(content);
         return pooled;
     }
+    TableCellView *view = makeNewView(identifier, owner);
+    if (view)
+        view->setShownContent(content);
+    return view;
+}
+
+TableCellView *TableView::makeNewView(const QString &identifier, QObject *owner)
+{
     const auto prototype = m_prototypes.constFind(identifier);
     if (prototype == m_prototypes.constEnd() || !*prototype)
         return nullptr;
@@ -160,11 +180,17 @@ TableCellView *TableView::makeViewWithIdentifier(const QString &identifier, QObj
     return view;
 }
 
-TableCellView *TableView::takePooledView(const QString &identifier)
+TableCellView *TableView::takePooledView(const QString &identifier, QByteArrayView content)
 {
     const auto pool = m_pool.find(identifier);
     if (pool == m_pool.end())
         return nullptr;
+    if (!content.isEmpty()) {
+        for (qsizetype i = pool->size() - 1; i >= 0; --i) {
+            if (pool->at(i) && pool->at(i)->shownContent() == content)
+                return pool->takeAt(i);
+        }
+    }
     while (!pool->isEmpty()) {
         if (TableCellView *view = pool->takeLast())
             return view;

@@ -81,6 +81,13 @@ public:
     // prototype, or nullptr when none is registered. `owner` is the object
     // the view's actions talk to (recorded as the view's "owner" property).
     TableCellView *makeViewWithIdentifier(const QString &identifier, QObject *owner);
+    // The same for a fill that depends on `content` alone: a pooled view
+    // that was last filled from the same bytes is preferred and handed out
+    // as it is, since the fill will write exactly what it shows; any other
+    // view is put back to its form first. Content longer than
+    // MaxRememberedContent is not remembered.
+    TableCellView *makeViewWithIdentifier(const QString &identifier, QObject *owner, QByteArrayView content);
+    static constexpr qsizetype MaxRememberedContent = 64 * 1024;
 
     // Recycles every live view into the pool and asks the data source again.
     // The selection is kept while its row still exists; otherwise it is
@@ -146,7 +153,8 @@ private:
     void putAwayUnusedViews();
     void dispose(QWidget *widget);
     TableRowView *takePlainRowView();
-    TableCellView *takePooledView(const QString &identifier);
+    TableCellView *takePooledView(const QString &identifier, QByteArrayView content = {});
+    TableCellView *makeNewView(const QString &identifier, QObject *owner);
     void scheduleReload();
     void updateScrollBars();
     QList<int> columnWidths() const;

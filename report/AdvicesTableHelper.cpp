@@ -95,27 +95,27 @@ QWidget *AdvicesTableHelper::viewFor(platform::TableView *table, const QString &
         return new platform::TableCellView;
     const QJsonObject entry = advices.entry(row).toObject();
     if (column == titleColumn)
-        return titleView(table, entry);
+        return titleView(table, entry, advices.entryBytes(row));
     if (column == contentColumn)
-        return contentView(table, entry);
+        return contentView(table, entry, advices.entryBytes(row));
     return new platform::TableCellView;
 }
 
-QWidget *AdvicesTableHelper::titleView(platform::TableView *table, const QJsonObject &entry)
+QWidget *AdvicesTableHelper::titleView(platform::TableView *table, const QJsonObject &entry, QByteArrayView bytes)
 {
     const std::optional<QString> type = textOf(entry, QStringLiteral("type"));
     if (type && *type == QLatin1String("section")) {
-        platform::TableCellView *view = makeView(table, QStringLiteral("header"));
+        platform::TableCellView *view = makeView(table, QStringLiteral("header"), bytes);
         setText(view->textField, textOf(entry, QStringLiteral("title")));
         return view;
     }
     // An entry without a type takes the view named after the column.
-    platform::TableCellView *view = makeView(table, type ? QStringLiteral("entry") : titleColumn);
+    platform::TableCellView *view = makeView(table, type ? QStringLiteral("entry") : titleColumn, bytes);
     setTitleAndStatus(view->textField, view->imageView, entry);
     return view;
 }
 
-QWidget *AdvicesTableHelper::contentView(platform::TableView *table, const QJsonObject &entry)
+QWidget *AdvicesTableHelper::contentView(platform::TableView *table, const QJsonObject &entry, QByteArrayView bytes)
 {
     const std::optional<QString> type = textOf(entry, QStringLiteral("type"));
     if (!type)
@@ -125,7 +125,7 @@ QWidget *AdvicesTableHelper::contentView(platform::TableView *table, const QJson
         return new platform::TableCellView;
     // A cell made here for a missing prototype has no outlets, so filling it
     // changes nothing.
-    platform::TableCellView *view = makeView(table, branch.identifier);
+    platform::TableCellView *view = makeView(table, branch.identifier, bytes);
     if (branch.fill)
         branch.fill(*this, view, entry);
     return view;
@@ -180,9 +180,10 @@ AdvicesTableHelper::ContentBranch AdvicesTableHelper::contentBranch(const QStrin
     return {};
 }
 
-platform::TableCellView *AdvicesTableHelper::makeView(platform::TableView *table, const QString &identifier)
+platform::TableCellView *AdvicesTableHelper::makeView(platform::TableView *table, const QString &identifier,
+                                                      QByteArrayView bytes)
 {
-    if (platform::TableCellView *view = table->makeViewWithIdentifier(identifier, this))
+    if (platform::TableCellView *view = table->makeViewWithIdentifier(identifier, this, bytes))
         return view;
     return new platform::TableCellView;
 }

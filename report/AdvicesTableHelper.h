@@ -91,13 +91,14 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
         Fill fill = nullptr;
     };
 
-    QWidget *titleView(platform::TableView *table, const QJsonObject &entry);
-    QWidget *contentView(platform::TableView *table, const QJsonObject &entry);
+    // `bytes`: the entry as the answer held it, which alone decides the fill.
+    QWidget *titleView(platform::TableView *table, const QJsonObject &entry, QByteArrayView bytes);
+    QWidget *contentView(platform::TableView *table, const QJsonObject &entry, QByteArrayView bytes);
     ContentBranch contentBranch(const QString &type, const QJsonObject &entry) const;
     HeightRule heightRule(const QString &type) const;
     // A view of that identifier from the table, or an empty cell made here
     // when the table has no prototype for it.
-    platform::TableCellView *makeView(platform::TableView *table, const QString &identifier);
+    platform::TableCellView *makeView(platform::TableView *table, const QString &identifier, QByteArrayView bytes);
 
     // Made in the constructor in this order, kept for the helper's life.
     const std::unique_ptr<AdvicesHeadingsTableHelper> m_ds;

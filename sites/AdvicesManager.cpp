@@ -87,6 +87,14 @@ QJsonValue AdvicesManager::entry(int index) const
     return value;
 }
 
+QByteArrayView AdvicesManager::entryBytes(int index) const
+{
+    if (!m_fromAnswer || index < 0 || index >= count())
+        return {};
+    const platform::JsonSpan &span = m_spans.at(index);
+    return QByteArrayView(m_utf8).sliced(span.offset, span.size);
+}
+
 QJsonArray AdvicesManager::entries() const
 {
     if (!m_fromAnswer)

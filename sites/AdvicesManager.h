@@ -36,6 +36,9 @@ class AdvicesManager
     int count() const;
     // The entry at `index`; an undefined value past the ends.
     QJsonValue entry(int index) const;
+    // The bytes of the entry at `index` as the answer held them; empty for
+    // entries that came without an answer, or past the ends.
+    QByteArrayView entryBytes(int index) const;
     // All entries in one array, read afresh.
     QJsonArray entries() const;
 

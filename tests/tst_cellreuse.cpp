@@ -63,6 +63,8 @@ class TestCellReuse : public QObject
   private slots:
     void reusedViewShowsOnlyItsRow_data();
     void reusedViewShowsOnlyItsRow();
+    void viewOfTheSameRowShowsOnlyItsRow_data() { reusedViewShowsOnlyItsRow_data(); }
+    void viewOfTheSameRowShowsOnlyItsRow();
 };
 
 void TestCellReuse::reusedViewShowsOnlyItsRow_data()
@@ -120,12 +122,45 @@ void TestCellReuse::reusedViewShowsOnlyItsRow()
     TableCellView *expected = fresh.cell(column, 0);
     QVERIFY(expected);
 
+    // Entries handed over as a list, and kept as an answer's bytes.
+    for (const bool fromAnswer : {false, true}) {
+        ReportTableFixture fixture;
+        const auto show = [&fixture, fromAnswer](const QByteArray &row) {
+            if (fromAnswer)
+                fixture.showAnswer("[" + row + "]");
+            else
+                fixture.showEntries(jsonArray("[" + row + "]"));
+        };
+        show(before);
+        TableCellView *view = fixture.cell(column, 0);
+        show(entry);
+        QCOMPARE(fixture.cell(column, 0), view); // the same view, reused
+        QCOMPARE(view->identifier(), expected->identifier());
+        QCOMPARE(looks(view), looks(expected));
+    }
+}
+
+// A report shown again hands each row the view that showed the same entry,
+// which the table does not put back to its form first: filled again, it
+// must still look as a fresh view of its row does.
+void TestCellReuse::viewOfTheSameRowShowsOnlyItsRow()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, entry);
+    QFETCH(int, column);
+
+    ReportTableFixture fresh;
+    fresh.showAnswer("[" + entry + "]");
+    TableCellView *expected = fresh.cell(column, 0);
+    QVERIFY(expected);
+
     ReportTableFixture fixture;
-    fixture.showEntries(jsonArray("[" + before + "]"));
-    TableCellView *view = fixture.cell(column, 0);
-    fixture.showEntries(jsonArray("[" + entry + "]"));
-    QCOMPARE(fixture.cell(column, 0), view); // the same view, reused
-    QCOMPARE(view->identifier(), expected->identifier());
+    fixture.showAnswer("[" + before + "," + entry + "]");
+    TableCellView *view = fixture.cell(column, 1);
+    fixture.showAnswer("[" + entry + "," + before + "]");
+    QCOMPARE(fixture.cell(column, 0), view); // the view that showed the entry
+    fixture.showAnswer("[" + entry + "]");
+    QCOMPARE(fixture.cell(column, 0), view);
     QCOMPARE(looks(view), looks(expected));
 }
 

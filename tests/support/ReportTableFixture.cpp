@@ -27,6 +27,20 @@ ReportTableFixture::ReportTableFixture(int width, int height)
 void ReportTableFixture::showEntries(const QJsonArray &entries)
 {
     AdvicesManager::shared().setEntries(entries);
+    reload();
+}
+
+void ReportTableFixture::showAnswer(const QByteArray &advices)
+{
+    const QByteArray utf8 = R"({"status": "SUCCESS", "data": {"advices": )" + advices + "}}";
+    const std::optional<AdvicesManager::SplitAnswer> parsed = AdvicesManager::readAnswerApart(utf8);
+    QVERIFY(parsed);
+    AdvicesManager::shared().setEntriesFromAnswer(QString::fromUtf8(utf8), utf8, parsed->advices);
+    reload();
+}
+
+void ReportTableFixture::reload()
+{
     if (!table.isVisible()) {
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));

@@ -25,8 +25,15 @@ class ReportTableFixture
 
     // Replaces the advice list and reloads the table, as a new report does.
     void showEntries(const QJsonArray &entries);
+    // The same for the advices of an answer, kept as the answer's bytes as
+    // the application keeps them (advices: the array, written in the test).
+    void showAnswer(const QByteArray &advices);
     platform::TableCellView *cell(int column, int row) const;
 
+  private:
+    void reload();
+
+  public:
     // Declared first so that the table, which points at it, goes first.
     AdvicesTableHelper helper;
     AdvicesTableview table;
