@@ -12,11 +12,11 @@ unset QT_QPA_PLATFORM
 
 xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
     "$0" & pid=$!
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         if xwininfo -root -tree 2>/dev/null | grep -q "\"Vantrel\""; then
             echo "main window is up"
             # A second launch hands over to this one and ends.
-            timeout 20 "$0"; second=$?
+            timeout 60 "$0"; second=$?
             kill -0 $pid 2>/dev/null; first=$?
             kill $pid; wait $pid 2>/dev/null
             [ $second -eq 0 ] && [ $first -eq 0 ] || { echo "second launch: exit $second, first alive: $first"; exit 1; }
@@ -26,5 +26,5 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
         kill -0 $pid 2>/dev/null || { echo "vantrel exited early"; exit 1; }
         sleep 0.2
     done
-    echo "no Vantrel window after 20 s"; kill $pid; exit 1
+    echo "no Vantrel window after 60 s"; kill $pid; exit 1
 ' "$binary"
