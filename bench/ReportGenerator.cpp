@@ -257,6 +257,13 @@ QJsonObject entry(int kind, int seed, int length)
 
 constexpr int kinds = 19 + 12;
 
+// The service's answer around a report's data, as it comes over the wire.
+QByteArray successfulAnswer(const QJsonObject &data)
+{
+    const QJsonObject answer{{QStringLiteral("status"), QStringLiteral("SUCCESS")}, {QStringLiteral("data"), data}};
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
 } // namespace
 
 QByteArray report(const QString &domain, int advices, int textLength)
@@ -277,8 +284,7 @@ QByteArray report(const QString &domain, int advices, int textLength)
                      {QStringLiteral("semrush"), QJsonObject{{QStringLiteral("rank"), QStringLiteral("112408")},
                                                              {QStringLiteral("competitors"), QJsonArray{competitors0}}}},
                      {QStringLiteral("advices"), list}};
-    const QJsonObject answer{{QStringLiteral("status"), QStringLiteral("SUCCESS")}, {QStringLiteral("data"), data}};
-    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    return successfulAnswer(data);
 }
 
 QByteArray longListsReport(const QString &domain, const LongLists &sizes)
@@ -329,8 +335,7 @@ QByteArray longListsReport(const QString &domain, const LongLists &sizes)
                            {QStringLiteral("generated_readable"), QStringLiteral("14 December 2026, 14:32")},
                            {QStringLiteral("score"), 52},
                            {QStringLiteral("advices"), QJsonArray{heading, tips, speed, consistency}}};
-    const QJsonObject answer{{QStringLiteral("status"), QStringLiteral("SUCCESS")}, {QStringLiteral("data"), data}};
-    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+    return successfulAnswer(data);
 }
 
 QByteArray reportOfSize(const QString &domain, int advices, qsizetype targetBytes)

@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,11 +17,6 @@ namespace {
 // The temporary file is the target's name plus a dot and this many letters,
 // the form QSaveFile used before, so that leftovers of either are found alike.
 constexpr int suffixLength = 6;
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QByteArray nativePath(const QString &path)
 {
@@ -150,13 +144,13 @@ bool writeFileAtomically(const QString &path, const QList<QByteArrayView> &piece
     QString temporary;
     const int fd = createTemporaryFile(target, &temporary);
     if (fd < 0)
-        return fail(systemReason(errno));
+        return fail(qt_error_string(errno));
     if (const int failure = writeAndPlace(fd, pieces, temporary, target)) {
         ::unlink(nativePath(temporary).constData());
-        return fail(systemReason(failure));
+        return fail(qt_error_string(failure));
     }
     if (!syncFolder(QFileInfo(target).absolutePath()))
-        return fail(systemReason(errno));
+        return fail(qt_error_string(errno));
     return true;
 }
 

@@ -1,8 +1,6 @@
 #include "platform/ExclusiveFileLock.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,12 +9,6 @@
 
 namespace platform {
 
-namespace {
-
-const int retryIntervalMs = 5;
-
-} // namespace
-
 ExclusiveFileLock::ExclusiveFileLock(const QString &path) : m_path(path) {}
 
 ExclusiveFileLock::~ExclusiveFileLock()
@@ -24,24 +16,16 @@ ExclusiveFileLock::~ExclusiveFileLock()
     release();
 }
 
-bool ExclusiveFileLock::tryLock(int timeoutMs)
+bool ExclusiveFileLock::tryLock()
 {
     if (m_fd >= 0)
         return true;
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        const Attempt attempt = lockOnce();
-        // A replaced file was let go a moment ago: its successor is tried at once.
-        if (attempt == Attempt::Replaced)
-            continue;
-        m_heldElsewhere = attempt == Attempt::Busy;
-        if (attempt != Attempt::Busy)
-            return attempt == Attempt::Locked;
-        if (waited.elapsed() >= timeoutMs)
-            return false;
-        QThread::msleep(retryIntervalMs);
-    }
+    Attempt attempt = lockOnce();
+    // A replaced file was let go a moment ago: its successor is tried at once.
+    while (attempt == Attempt::Replaced)
+        attempt = lockOnce();
+    m_heldElsewhere = attempt == Attempt::Busy;
+    return attempt == Attempt::Locked;
 }
 
 ExclusiveFileLock::Attempt ExclusiveFileLock::lockOnce()

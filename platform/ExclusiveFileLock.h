@@ -15,8 +15,8 @@ public:
     ExclusiveFileLock(const ExclusiveFileLock &) = delete;
     ExclusiveFileLock &operator=(const ExclusiveFileLock &) = delete;
 
-    // Waits up to timeoutMs for the lock; false when it could not be had.
-    bool tryLock(int timeoutMs);
+    // Takes the lock if no one holds it; never waits.
+    bool tryLock();
     // After a failed tryLock: true when another holder has the lock, false
     // when the file could not be opened or locked at all.
     bool heldElsewhere() const { return m_heldElsewhere; }

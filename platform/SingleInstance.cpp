@@ -64,7 +64,7 @@ SingleInstance::Launch SingleInstance::launch()
 {
     if (!m_storeFolder.isEmpty())
         QDir().mkpath(m_storeFolder);
-    if (m_lock.tryLock(0)) {
+    if (m_lock.tryLock()) {
         listen();
         return Primary;
     }

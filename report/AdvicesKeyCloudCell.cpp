@@ -4,6 +4,7 @@
 #include "platform/ImageView.h"
 #include "report/CellReading.h"
 #include "report/WheelPassThrough.h"
+#include "ui/ElidedText.h"
 #include "ui/SharedColors.h"
 
 #include <QGuiApplication>
@@ -26,15 +27,11 @@ constexpr qsizetype maxCloudCharacters = 20000;
 
 const QChar ellipsis(0x2026);
 
+// A cut keyword, "…" included, is no longer than the limit.
 QString boundedKeyword(const QString &keyword)
 {
-    if (keyword.size() <= maxKeywordCharacters)
-        return keyword;
-    qsizetype kept = maxKeywordCharacters - 1;
-    // Never half a character.
-    if (keyword.at(kept - 1).isHighSurrogate())
-        --kept;
-    return keyword.left(kept) + ellipsis;
+    return keyword.size() <= maxKeywordCharacters ? keyword
+                                                  : ElidedText::bounded(keyword, maxKeywordCharacters - 1);
 }
 
 QTextCharFormat cloudFormat(int pixelSize)

@@ -409,15 +409,15 @@ void TstPlatform::fileLockExcludesUntilReleased()
     const QString path = dir.filePath(QStringLiteral("launch.lock"));
     {
         platform::ExclusiveFileLock first(path);
-        QVERIFY(first.tryLock(0));
+        QVERIFY(first.tryLock());
         QVERIFY(QFile::exists(path));
         platform::ExclusiveFileLock second(path);
-        QVERIFY(!second.tryLock(20));
+        QVERIFY(!second.tryLock());
     }
     QVERIFY(!QFile::exists(path));
 
     platform::ExclusiveFileLock next(path);
-    QVERIFY(next.tryLock(0));
+    QVERIFY(next.tryLock());
 }
 
 QTEST_MAIN(TstPlatform)

@@ -268,7 +268,7 @@ void TstSingleInstance::storeHasOneOwnerWhateverHappensToTheSocket()
         QVERIFY(QFile::remove(running.socketFileName()));
     } else {
         QVERIFY(QDir().mkpath(storeFolder()));
-        QVERIFY(stalled.tryLock(0));
+        QVERIFY(stalled.tryLock());
     }
 
     for (int launch = 0; launch < 2; ++launch) {
@@ -279,7 +279,7 @@ void TstSingleInstance::storeHasOneOwnerWhateverHappensToTheSocket()
     }
     // The owner keeps the store for its whole life, not just while it starts.
     platform::ExclusiveFileLock probe(running.lockFileName());
-    QVERIFY(!probe.tryLock(0));
+    QVERIFY(!probe.tryLock());
     QVERIFY(probe.heldElsewhere());
 }
 
@@ -337,7 +337,7 @@ void TstSingleInstance::onlyTheUsersOwnInstanceIsAsked()
     platform::SingleInstance later(storeFolder(), socketFolder());
     QVERIFY(QDir().mkpath(storeFolder()));
     platform::ExclusiveFileLock owner(later.lockFileName());
-    QVERIFY(owner.tryLock(0));
+    QVERIFY(owner.tryLock());
     ForeignListener foreign(later.socketFileName(),
                             listener == QStringLiteral("self") ? ::getuid() : nobodyUid());
     QVERIFY(foreign.isListening());
@@ -392,7 +392,7 @@ void TstSingleInstance::launchThatCannotOwnTheStoreEnds()
     if (held == QStringLiteral("instance"))
         QCOMPARE(running.launch(), platform::SingleInstance::Primary);
     if (held == QStringLiteral("lock"))
-        QVERIFY(QDir().mkpath(storeFolder()) && lock.tryLock(0));
+        QVERIFY(QDir().mkpath(storeFolder()) && lock.tryLock());
 
     platform::SingleInstance launch(storeFolder(), socketFolder());
     // Answers the box that comes up by clicking its real button.
