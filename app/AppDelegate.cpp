@@ -192,6 +192,13 @@ void AppDelegate::changesSaved(bool saved, const QString &error)
     errorAlert(failure).beginSheetModalForWindow(window, {});
 }
 
+void AppDelegate::saveChanges()
+{
+    QString error;
+    const bool saved = managedObjectContext()->save(&error);
+    changesSaved(saved, error);
+}
+
 QUndoStack *AppDelegate::windowWillReturnUndoManager(QWidget *)
 {
     return managedObjectContext()->undoManager();

@@ -58,6 +58,8 @@ public:
     // failures (a save that works ends the run); the changes stay in memory
     // for the next save.
     void changesSaved(bool saved, const QString &error);
+    // Saves the store now, telling a failure as changesSaved does.
+    void saveChanges();
     QUndoStack *windowWillReturnUndoManager(QWidget *window);
     TerminateReply applicationShouldTerminate();
     bool applicationShouldHandleReopen(bool hasVisibleWindows);

@@ -7,6 +7,7 @@
 #include "platform/Console.h"
 #include "platform/FontConfigPreload.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -58,6 +59,14 @@ bool Application::becomePrimary(platform::SingleInstance &instance)
     return launch == platform::SingleInstance::Primary;
 }
 
+void Application::quitWithTheSession(MainInterface &interface, platform::TerminationSignals &termination)
+{
+    QObject::connect(&termination, &platform::TerminationSignals::received, &interface, &MainInterface::quit);
+    // The session manager may end the program after this without another
+    // word, so what is pending goes to disk now.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, interface.appDelegate(), &AppDelegate::saveChanges);
+}
+
 int Application::run(int argc, char *argv[])
 {
     // Started first: it runs alongside everything up to the first text drawn.
@@ -75,7 +84,9 @@ int Application::run(int argc, char *argv[])
     if (!becomePrimary(instance))
         return 0;
 
+    platform::TerminationSignals termination;
     MainInterface interface;
+    quitWithTheSession(interface, termination);
     QObject::connect(&instance, &platform::SingleInstance::reopenRequested, interface.appDelegate(), [&interface] {
         const bool visible = interface.mainWindow()->isVisible() && !interface.mainWindow()->isMinimized();
         interface.appDelegate()->applicationShouldHandleReopen(visible);

@@ -1,8 +1,10 @@
 #pragma once
 
+class MainInterface;
 namespace platform {
 class SingleInstance;
-}
+class TerminationSignals;
+} // namespace platform
 
 // The program's entry: sets up the application object and the main window,
 // then runs the event loop.
@@ -13,5 +15,9 @@ public:
     // does: it has been asked to come forward, or the user has been told it
     // runs. Nothing is opened or shown before this.
     static bool becomePrimary(platform::SingleInstance &instance);
+    // A logout, a shutdown, Ctrl+C or a closed terminal ends the program as
+    // its Quit item does, and the end of the desktop session saves: nothing
+    // pending is lost and the store's lock is let go.
+    static void quitWithTheSession(MainInterface &interface, platform::TerminationSignals &termination);
     static int run(int argc, char *argv[]);
 };

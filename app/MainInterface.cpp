@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QUndoStack>
 
 #include "BuildConfig.h"
@@ -171,11 +172,18 @@ void MainInterface::connectUndo()
     Ui::MainWindowForm &f = *m_form;
     connect(f.actionUndo, &QAction::triggered, this, [this] { undoOrRedo(true); });
     connect(f.actionRedo, &QAction::triggered, this, [this] { undoOrRedo(false); });
-    connect(f.menuEdit, &QMenu::aboutToShow, this, [this] {
-        QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get());
-        m_form->actionUndo->setEnabled(stack && stack->canUndo());
-        m_form->actionRedo->setEnabled(stack && stack->canRedo());
-    });
+}
+
+// Undo and Redo are enabled exactly while the store has a step to take back
+// or to do again, so their keys work whether or not the menu was opened.
+// Bound once the store exists, which showing the window brings about.
+void MainInterface::followUndoStack()
+{
+    QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get());
+    m_form->actionUndo->setEnabled(stack->canUndo());
+    m_form->actionRedo->setEnabled(stack->canRedo());
+    connect(stack, &QUndoStack::canUndoChanged, m_form->actionUndo, &QAction::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, m_form->actionRedo, &QAction::setEnabled);
 }
 
 void MainInterface::undoOrRedo(bool undo)
@@ -192,8 +200,20 @@ void MainInterface::undoOrRedo(bool undo)
         stack->undo();
     else
         stack->redo();
+    // Saved at once, as the change it takes back was: a logout right after
+    // it must not lose a site the user has just brought back.
+    m_appDelegate->saveChanges();
     // A site came or went: the report follows the list as after a delete.
     m_hostsController->reloadDomainsAndFollowSelection();
+}
+
+void MainInterface::quit()
+{
+    // A request that comes while the quit question is open is that same quit.
+    if (m_quitting)
+        return;
+    QScopedValueRollback<bool> quitting(m_quitting, true);
+    m_mainWindow->close();
 }
 
 void MainInterface::show()
@@ -202,6 +222,7 @@ void MainInterface::show()
     // before it was visible: its first count builds the store as the window
     // appears. Loading it again here would only build its rows twice.
     m_mainWindow->show();
+    followUndoStack();
     m_appDelegate->applicationDidFinishLaunching();
 }
 

@@ -30,6 +30,9 @@ public:
 
     // Shows the main window and finishes launching.
     void show();
+    // Quits as the Quit item does: through the delegate's decision, which
+    // saves what is pending or asks.
+    void quit();
 
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     AppDelegate *appDelegate() const { return m_appDelegate; }
@@ -49,6 +52,7 @@ private:
     void connectOutlets();
     void connectActions();
     void connectUndo();
+    void followUndoStack();
     void undoOrRedo(bool undo);
 
     std::unique_ptr<MainWindow> m_mainWindow;
@@ -61,4 +65,5 @@ private:
     AdvicesTableHelper *m_advicesTableHelper = nullptr;
     ProgressPanel *m_progressWindow = nullptr;
     QDialog *m_domainWindow = nullptr;
+    bool m_quitting = false;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real binary under a virtual X server and waits for its main
-# window to appear, then checks that a second launch hands over to it. The
-# store goes to a temporary folder.
+# window to appear, then checks that a second launch hands over to it and
+# that SIGTERM ends it normally. The store goes to a temporary folder.
 set -u
 binary=$1
 home=$(mktemp -d)
@@ -18,9 +18,13 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
             # A second launch hands over to this one and ends.
             timeout 60 "$0"; second=$?
             kill -0 $pid 2>/dev/null; first=$?
-            kill $pid; wait $pid 2>/dev/null
-            [ $second -eq 0 ] && [ $first -eq 0 ] || { echo "second launch: exit $second, first alive: $first"; exit 1; }
+            [ $second -eq 0 ] && [ $first -eq 0 ] || { echo "second launch: exit $second, first alive: $first"; kill $pid; exit 1; }
             echo "second launch handed over"
+            # A logout sends SIGTERM: the program quits as its Quit item
+            # does and exits 0, where the signal itself would end it with 143.
+            kill -TERM $pid; wait $pid; status=$?
+            [ $status -eq 0 ] || { echo "SIGTERM: exit $status"; exit 1; }
+            echo "SIGTERM quit normally"
             exit 0
         fi
         kill -0 $pid 2>/dev/null || { echo "vantrel exited early"; exit 1; }
