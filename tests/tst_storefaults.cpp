@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -205,6 +206,13 @@ void TstStoreFaults::unreadableFileToldWithTheReadersReasonAndPlace_data()
     QTest::newRow("XML version") << QByteArray(
                                         "<?xml version=\"2.0\"?>\n<store model=\"Vantrel\" version=\"2\"/>")
                                  << QStringLiteral("Unsupported XML version");
+    QTest::newRow("declared encoding")
+        << QByteArray(emptyStore).replace("UTF-8", "windows-1252")
+        << QStringLiteral("declares the encoding \"windows-1252\"; only UTF-8 is read");
+    QTest::newRow("UTF-16 without byte-order mark")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16BE)
+                          .encode(QString::fromUtf8(emptyStore.mid(emptyStore.indexOf("<store")))))
+        << QStringLiteral("starts as UTF-16 or UTF-32 does");
 }
 
 void TstStoreFaults::unreadableFileToldWithTheReadersReasonAndPlace()
