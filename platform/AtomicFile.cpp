@@ -14,9 +14,13 @@ namespace platform {
 
 namespace {
 
-// The temporary file is the target's name plus a dot and this many letters,
-// the form QSaveFile used before, so that leftovers of either are found alike.
+// The temporary file is the target's name, this marker and this many letters
+// or digits. A user may well keep "<file>.backup" beside the file; no one
+// names a file of their own with the marker, so only the program's own
+// leftovers are taken for such.
+const QString temporaryMarker = QStringLiteral(".vantrel-save-");
 constexpr int suffixLength = 6;
+constexpr char suffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 QByteArray nativePath(const QString &path)
 {
@@ -34,11 +38,10 @@ QString resolvedTarget(const QString &path)
 
 QString temporaryName(const QString &target)
 {
-    QString name = target + QLatin1Char('.');
-    for (int i = 0; i < suffixLength; ++i) {
-        const int letter = int(QRandomGenerator::global()->bounded(52));
-        name += QLatin1Char(char(letter < 26 ? 'A' + letter : 'a' + letter - 26));
-    }
+    constexpr int choices = int(sizeof suffixCharacters) - 1;
+    QString name = target + temporaryMarker;
+    for (int i = 0; i < suffixLength; ++i)
+        name += QLatin1Char(suffixCharacters[QRandomGenerator::global()->bounded(choices)]);
     return name;
 }
 
@@ -158,14 +161,14 @@ void removeLeftoverTemporaryFiles(const QString &path)
 {
     const QFileInfo target(resolvedTarget(path));
     QDir folder = target.absoluteDir();
-    const QString prefix = target.fileName() + QLatin1Char('.');
-    const auto isLetter = [](QChar c) { return c.isLetter() && c.unicode() < 0x80; };
+    const QString prefix = target.fileName() + temporaryMarker;
+    const auto isSuffixCharacter = [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; };
     const QStringList candidates =
         folder.entryList({prefix + QString(suffixLength, QLatin1Char('?'))},
                          QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive);
     for (const QString &name : candidates) {
         const QStringView suffix = QStringView(name).mid(prefix.size());
-        if (name.startsWith(prefix) && std::all_of(suffix.begin(), suffix.end(), isLetter))
+        if (name.startsWith(prefix) && std::all_of(suffix.begin(), suffix.end(), isSuffixCharacter))
             folder.remove(name);
     }
 }

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstring>
 
 namespace platform::XmlStoreFormat {
@@ -537,6 +538,19 @@ private:
 
 // ---- Reading: any XML -------------------------------------------------------
 
+// The reader decodes a file as its declaration says, bytes that are UTF-8
+// too: a store an editor saved under another declaration would read into
+// other texts, and the next save would keep them. XML matches encoding names
+// whatever their case.
+bool declaresUtf8(QXmlStreamReader &xml)
+{
+    const QStringView encoding = xml.documentEncoding();
+    if (encoding.isEmpty() || encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0)
+        return true;
+    xml.raiseError(QStringLiteral("The file declares the encoding \"%1\"; only UTF-8 is read").arg(encoding));
+    return false;
+}
+
 // Steps to the next child element of the current element: true on it, false
 // at the current element's end or on an error. Only white space, comments and
 // processing instructions may come between elements. A document type is
@@ -553,6 +567,9 @@ bool readNextChild(QXmlStreamReader &xml)
         case QXmlStreamReader::Invalid:
             return false;
         case QXmlStreamReader::StartDocument:
+            if (!declaresUtf8(xml))
+                return false;
+            break;
         case QXmlStreamReader::Comment:
         case QXmlStreamReader::ProcessingInstruction:
             break;
@@ -658,6 +675,19 @@ QString placed(const QString &reason, qsizetype line, qsizetype column)
     return QStringLiteral("%1 (line %2, column %3)").arg(reason).arg(line).arg(column);
 }
 
+// Why `bytes` are not the UTF-8 the store is written in, or nothing. The
+// reader takes a file whose first character "<" is in UTF-16 or UTF-32 for
+// one, byte-order mark or not; in UTF-8 only NUL, which XML never holds, has
+// a zero byte.
+std::optional<QString> notUtf8(QByteArrayView bytes)
+{
+    if (bytes.first(std::min(bytes.size(), qsizetype(4))).contains('\0'))
+        return QStringLiteral("The text starts as UTF-16 or UTF-32 does, not as UTF-8");
+    if (const auto invalid = firstInvalidUtf8(bytes))
+        return placed(QStringLiteral("The text is not valid UTF-8"), invalid->first, invalid->second);
+    return std::nullopt;
+}
+
 } // namespace
 
 QByteArray write(const ManagedObjectModel &model, const std::vector<const ManagedObject *> &objects)
@@ -693,10 +723,9 @@ std::optional<std::vector<ManagedObject>> read(const ManagedObjectModel &model, 
         if (LayoutReader(bytes, records).read())
             return records.takeObjects();
     }
-    // The store is written as UTF-8 only.
-    if (const auto invalid = firstInvalidUtf8(bytes)) {
+    if (const auto reason = notUtf8(bytes)) {
         if (error)
-            *error = placed(QStringLiteral("The text is not valid UTF-8"), invalid->first, invalid->second);
+            *error = *reason;
         return std::nullopt;
     }
     RecordCollector records(model);

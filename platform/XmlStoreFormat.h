@@ -36,8 +36,8 @@ class ManagedObjectModel;
 // still read, and the next save writes version 2. Reading is strict: another
 // version or model, an unknown entity or attribute, a repeated attribute, a
 // document type (and so any entity of its own), text outside the attributes,
-// bytes that are not UTF-8 or any malformed XML makes the whole file
-// unreadable rather than partly read.
+// bytes that are not UTF-8, a declaration of another encoding or any malformed
+// XML makes the whole file unreadable rather than partly read.
 namespace XmlStoreFormat {
 
 inline constexpr int version = 2;

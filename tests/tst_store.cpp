@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -283,6 +284,20 @@ void TstStore::unreadableFileIsAnErrorAndKept_data()
     QTest::newRow("control character") << withCache("<![CDATA[a\x01b]]>");
     QTest::newRow("U+FFFF") << withCache("<![CDATA[a\xEF\xBF\xBF" "b]]>");
     QTest::newRow("object not closed") << golden.left(golden.lastIndexOf("  </object>"));
+    // The program writes UTF-8 only: a file an editor saved under another
+    // declaration would read into other texts, and the next save keep them.
+    QByteArray utf8Domain = golden;
+    utf8Domain.replace("a.example", "caf\xC3\xA9 \xE6\x97\xA5");
+    QTest::newRow("declared ISO-8859-1") << QByteArray(utf8Domain).replace("UTF-8", "ISO-8859-1");
+    QTest::newRow("declared windows-1252") << QByteArray(utf8Domain).replace("UTF-8", "windows-1252");
+    QTest::newRow("declared UTF8") << QByteArray(utf8Domain).replace("UTF-8", "UTF8");
+    const QString wide = QString::fromUtf8(golden).remove(QStringLiteral(" encoding=\"UTF-8\""));
+    const auto encoded = [&wide](QStringEncoder::Encoding encoding) {
+        return QByteArray(QStringEncoder(encoding).encode(wide));
+    };
+    QTest::newRow("UTF-16LE without byte-order mark") << encoded(QStringEncoder::Utf16LE);
+    QTest::newRow("UTF-16BE without byte-order mark") << encoded(QStringEncoder::Utf16BE);
+    QTest::newRow("UTF-32BE without byte-order mark") << encoded(QStringEncoder::Utf32BE);
 }
 
 void TstStore::unreadableFileIsAnErrorAndKept()

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/AtomicFile.h"
 #include "platform/ManagedObject.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/ManagedObjectModel.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -49,13 +52,15 @@ private slots:
     void failedFlushOrPlacingIsAFailedSave_data();
     void failedFlushOrPlacingIsAFailedSave();
     void namedPipeIsRefusedAtOnce();
-    void leftoversOfTheStoreAreRemovedAtLaunch();
+    void onlyLeftoversOfSavesAreRemovedAtLaunch_data();
+    void onlyLeftoversOfSavesAreRemovedAtLaunch();
     void unreadableFileToldWithTheReadersReasonAndPlace_data();
     void unreadableFileToldWithTheReadersReasonAndPlace();
 
 private:
     QString storePath() const { return m_dir->filePath(QStringLiteral("CocoaAppCD.storedata")); }
     QStringList filesInFolder() const;
+    QString leftoverOfAKilledSave();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppDelegate> m_delegate;
@@ -81,6 +86,26 @@ QStringList TstStoreFaults::filesInFolder() const
 {
     return QDir(m_dir->path())
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The name of the one file that a save of the store, killed as it flushes
+// the new file, leaves beside it; empty when the kill left none.
+QString TstStoreFaults::leftoverOfAKilledSave()
+{
+    const QStringList before = filesInFolder();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const FileSystemFaults kill(FileSystemFaults::KillAtFlush);
+        writeFileAtomically(storePath(), emptyStore);
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSIGNALED(status))
+        return {};
+    QStringList added = filesInFolder();
+    for (const QString &name : before)
+        added.removeOne(name);
+    return added.size() == 1 ? added.front() : QString();
 }
 
 // A save the system did not carry out to the end fails with its reason: the
@@ -162,33 +187,56 @@ void TstStoreFaults::namedPipeIsRefusedAtOnce()
 }
 
 // A save cut short by a kill can leave its temporary file beside the store.
-// Once the store has been read, such files of the store's own name go; any
-// other name, and everything while the store cannot be read, stays.
-void TstStoreFaults::leftoversOfTheStoreAreRemovedAtLaunch()
+// Once the store has been read, such files go; a name a user could have
+// chosen (a backup beside the store), anything but a regular file, and
+// everything while the store cannot be read, stays.
+void TstStoreFaults::onlyLeftoversOfSavesAreRemovedAtLaunch_data()
 {
-    const QStringList leftovers{QStringLiteral("CocoaAppCD.storedata.AbCdEf"),
-                                QStringLiteral("CocoaAppCD.storedata.qwzrty")};
-    const QStringList others{
-        QStringLiteral("CocoaAppCD.storedata.AbCdE"),  QStringLiteral("CocoaAppCD.storedata.AbCdEfG"),
-        QStringLiteral("CocoaAppCD.storedata.Ab1dEf"), QStringLiteral("CocoaAppCD.storedata.AbCdEf.x"),
-        QStringLiteral("Other.storedata.AbCdEf"),      QStringLiteral("xCocoaAppCD.storedata.AbCdEf")};
-    for (const QString &name : leftovers + others)
-        QVERIFY(TestEnvironment::writeFile(m_dir->filePath(name), emptyStore));
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("CocoaAppCD.storedata.FoLdEr")));
-    QVERIFY(QFile::link(m_dir->filePath(others.front()),
-                        m_dir->filePath(QStringLiteral("CocoaAppCD.storedata.LiNkEd"))));
-    QStringList kept = others + QStringList{QStringLiteral("CocoaAppCD.storedata"),
-                                            QStringLiteral("CocoaAppCD.storedata.FoLdEr"),
-                                            QStringLiteral("CocoaAppCD.storedata.LiNkEd")};
-    kept.sort();
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+    const QString store = QStringLiteral("CocoaAppCD.storedata");
+    const QString file = QStringLiteral("file");
+    QTest::newRow("left by a killed save") << QString() << file << true;
+    QTest::newRow("letters and digits") << store + ".vantrel-save-x7Q2m9" << file << true;
+    QTest::newRow("backup") << store + ".backup" << file << false;
+    QTest::newRow("BACKUP") << store + ".BACKUP" << file << false;
+    QTest::newRow("broken") << store + ".broken" << file << false;
+    QTest::newRow("six letters, as earlier builds named it") << store + ".AbCdEf" << file << false;
+    QTest::newRow("five after the marker") << store + ".vantrel-save-x7Q2m" << file << false;
+    QTest::newRow("seven after the marker") << store + ".vantrel-save-x7Q2m9a" << file << false;
+    QTest::newRow("not a letter or digit") << store + ".vantrel-save-x7-2m9" << file << false;
+    QTest::newRow("more after") << store + ".vantrel-save-x7Q2m9.old" << file << false;
+    QTest::newRow("marker in capitals") << store + ".VANTREL-SAVE-x7Q2m9" << file << false;
+    QTest::newRow("other file's") << "Other.storedata.vantrel-save-x7Q2m9" << file << false;
+    QTest::newRow("longer name") << "x" + store + ".vantrel-save-x7Q2m9" << file << false;
+    QTest::newRow("folder") << store + ".vantrel-save-x7Q2m9" << QStringLiteral("folder") << false;
+    QTest::newRow("link") << store + ".vantrel-save-x7Q2m9" << QStringLiteral("link") << false;
+}
+
+void TstStoreFaults::onlyLeftoversOfSavesAreRemovedAtLaunch()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    const QString path = m_dir->filePath(name);
+    if (name.isEmpty())
+        QVERIFY(!(name = leftoverOfAKilledSave()).isEmpty());
+    else if (kind == QStringLiteral("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == QStringLiteral("link"))
+        QVERIFY(TestEnvironment::writeFile(m_dir->filePath(QStringLiteral("elsewhere")), emptyStore) &&
+                QFile::link(m_dir->filePath(QStringLiteral("elsewhere")), path));
+    else
+        QVERIFY(TestEnvironment::writeFile(path, emptyStore));
 
     QVERIFY(TestEnvironment::writeFile(storePath(), "not a store"));
     QVERIFY(!PersistentStoreCoordinator(*m_model).addXmlStore(storePath(), nullptr));
-    QCOMPARE(filesInFolder().size(), kept.size() + leftovers.size());
+    QVERIFY(filesInFolder().contains(name));
 
     QVERIFY(TestEnvironment::writeFile(storePath(), emptyStore));
     QVERIFY(PersistentStoreCoordinator(*m_model).addXmlStore(storePath(), nullptr));
-    QCOMPARE(filesInFolder(), kept);
+    QCOMPARE(filesInFolder().contains(name), !removed);
 }
 
 void TstStoreFaults::unreadableFileToldWithTheReadersReasonAndPlace_data()
@@ -205,6 +253,13 @@ void TstStoreFaults::unreadableFileToldWithTheReadersReasonAndPlace_data()
     QTest::newRow("XML version") << QByteArray(
                                         "<?xml version=\"2.0\"?>\n<store model=\"Vantrel\" version=\"2\"/>")
                                  << QStringLiteral("Unsupported XML version");
+    QTest::newRow("declared encoding")
+        << QByteArray(emptyStore).replace("UTF-8", "windows-1252")
+        << QStringLiteral("declares the encoding \"windows-1252\"; only UTF-8 is read");
+    QTest::newRow("UTF-16 without byte-order mark")
+        << QByteArray(QStringEncoder(QStringEncoder::Utf16BE)
+                          .encode(QString::fromUtf8(emptyStore.mid(emptyStore.indexOf("<store")))))
+        << QStringLiteral("starts as UTF-16 or UTF-32 does");
 }
 
 void TstStoreFaults::unreadableFileToldWithTheReadersReasonAndPlace()

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +46,8 @@ FileSystemFaults::~FileSystemFaults()
 extern "C" int fdatasync(int fd)
 {
     static const auto next = real(&fdatasync, "fdatasync");
+    if (failingCall.load() == FileSystemFaults::KillAtFlush)
+        ::raise(SIGKILL);
     return fails(FileSystemFaults::FlushData) ? -1 : next(fd);
 }
 

@@ -11,6 +11,9 @@ public:
     enum Call {
         // fdatasync(): a file's data cannot be flushed.
         FlushData,
+        // fdatasync(): the process is killed (SIGKILL) as it flushes a
+        // file's data, as a kill or a power cut ends a save half way.
+        KillAtFlush,
         // fsync(): used on folders, so a rename cannot be made durable.
         SyncFolder,
         // link() and rename(): a file cannot be given a name. A link to a
@@ -19,7 +22,7 @@ public:
         NewName,
     };
 
-    FileSystemFaults(Call call, int error);
+    FileSystemFaults(Call call, int error = 0);
     ~FileSystemFaults();
     FileSystemFaults(const FileSystemFaults &) = delete;
     FileSystemFaults &operator=(const FileSystemFaults &) = delete;
