@@ -3,7 +3,6 @@
 #include "platform/TableView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
@@ -76,6 +75,7 @@ public:
 
     double heightOfRow(TableView *table, int row) override
     {
+        ++heightRequests;
         return height ? height(row) : TableDataSource::heightOfRow(table, row);
     }
 
@@ -101,6 +101,7 @@ public:
     std::function<double(int)> height;
     QSet<int> unselectable;
     int viewRequests = 0;
+    int heightRequests = 0;
     int selectionChanges = 0;
 };
 
@@ -215,18 +216,19 @@ void TestTableView::largeTableHoldsOnlyVisibleRows()
     bar->setValue(int(f.table.rowHeight()));
     QCOMPARE(f.source.viewRequests - requests, columns);
 
-    // The table's own work for a reload and a scroll through every row, a
-    // page at a time; the raster engine's painting is left out of the measure.
-    f.table.setUpdatesEnabled(false);
-    QElapsedTimer timer;
-    timer.start();
+    // A reload and a scroll through every row, a page at a time, ask for each
+    // row's height once and build views only for the pages shown: their
+    // work does not grow with the rows out of sight.
+    const int viewsBefore = f.source.viewRequests;
+    f.source.heightRequests = 0;
     f.table.reloadData();
-    for (int value = 0; value <= bar->maximum(); value += bar->pageStep()) {
+    int pages = 0;
+    for (int value = 0; value <= bar->maximum(); value += bar->pageStep(), ++pages) {
         bar->setValue(value);
         QCoreApplication::processEvents(); // as between the steps of a real scroll
     }
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
-    f.table.setUpdatesEnabled(true);
+    QVERIFY2(f.source.heightRequests <= 10000, qPrintable(QString::number(f.source.heightRequests)));
+    QVERIFY(f.source.viewRequests - viewsBefore <= (pages + 1) * visibleRows * columns);
     // Scrolling recycles: the pools never grow beyond a screenful.
     QVERIFY(f.table.pooledViewCount("name") <= visibleRows);
 }
