@@ -9,9 +9,9 @@ class SingleInstance;
 class Application
 {
 public:
-    // Settles whether this launch owns the store. False when another instance
-    // does: it has been asked to come forward, or the user has been told it
-    // runs. Nothing is opened or shown before this.
+    // Settles whether this launch owns the store. False when it may not: the
+    // running instance has been asked to come forward, or the user has been
+    // told why not. Nothing is opened or shown before this.
     static bool becomePrimary(platform::SingleInstance &instance);
     static int run(int argc, char *argv[]);
 };

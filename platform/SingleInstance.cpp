@@ -18,7 +18,6 @@ namespace platform {
 namespace {
 
 const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
-const QString lockName = QStringLiteral(".lock");
 const int connectTimeoutMs = 1000;
 
 // One socket per store: a run with another data folder is another instance.
@@ -26,13 +25,6 @@ QString socketName(const QString &storeFolder)
 {
     const QByteArray digest = QCryptographicHash::hash(storeFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
     return QString::fromUtf8(BuildConfig::applicationId) + QLatin1Char('-') + QString::fromLatin1(digest.left(12));
-}
-
-// Without a folder there is nothing to guard (and nothing to lock: an empty
-// path opens nothing).
-QString lockPath(const QString &storeFolder)
-{
-    return storeFolder.isEmpty() ? QString() : storeFolder + QLatin1Char('/') + lockName;
 }
 
 // A socket's other end belongs to another user (or root) when the kernel says
@@ -48,8 +40,7 @@ bool peerIsThisUser(qintptr descriptor)
 
 SingleInstance::SingleInstance(const QString &storeFolder, const QString &socketFolder, QObject *parent)
     : QObject(parent), m_storeFolder(storeFolder), m_socketFolder(socketFolder),
-      m_socketFile(socketFolder + QLatin1Char('/') + socketName(storeFolder)),
-      m_lock(lockPath(storeFolder))
+      m_socketFile(socketFolder + QLatin1Char('/') + socketName(storeFolder)), m_lock(storeFolder)
 {
 }
 
@@ -64,18 +55,25 @@ SingleInstance::Launch SingleInstance::launch()
 {
     if (!m_storeFolder.isEmpty())
         QDir().mkpath(m_storeFolder);
-    if (m_lock.tryLock()) {
+    const FolderLock::Result result = m_lock.tryLock();
+    if (result != FolderLock::Busy)
+        return afterLocking(result);
+    return askRunningInstanceToReopen() ? HandedOver : AlreadyRunning;
+}
+
+SingleInstance::Launch SingleInstance::afterLocking(FolderLock::Result result)
+{
+    if (result == FolderLock::Locked) {
         listen();
         return Primary;
     }
-    if (!m_lock.heldElsewhere()) {
-        // A folder that cannot hold the lock cannot hold the store either:
-        // building the store meets the same fault and tells the user. No
-        // socket is taken over, since ownership was never settled.
-        consoleLog(QStringLiteral("SingleInstance: cannot lock ") + m_lock.fileName());
-        return Primary;
-    }
-    return askRunningInstanceToReopen() ? HandedOver : AlreadyRunning;
+    consoleLog(QStringLiteral("SingleInstance: cannot lock ") + m_storeFolder + QStringLiteral(": ") +
+               m_lock.errorString());
+    // Where no folder can be, no store can be either: building it meets the
+    // same fault and tells the user. No socket is taken over, since ownership
+    // was never settled. A folder that is there but cannot be locked could
+    // still hold a store that another launch opens, so nobody may go on.
+    return result == FolderLock::NoFolder ? Primary : Unlockable;
 }
 
 bool SingleInstance::socketFolderIsPrivate() const

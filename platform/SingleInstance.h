@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ExclusiveFileLock.h"
+#include "platform/FolderLock.h"
 
 #include <QObject>
 #include <QString>
@@ -9,7 +9,7 @@ class QLocalServer;
 
 namespace platform {
 
-// Keeps the store to one owner. The running instance holds a lock in the
+// Keeps the store to one owner. The running instance holds a lock on the
 // store's folder for its whole life, so every launch with the same store
 // meets it, whatever else happens. The local socket only carries the
 // "reopen" message of a later launch (bring the main window back); it lives
@@ -19,9 +19,10 @@ class SingleInstance : public QObject
     Q_OBJECT
 public:
     enum Launch {
-        Primary,       // this process now owns the store
-        HandedOver,    // the running instance was asked to reopen
-        AlreadyRunning // another instance owns the store and cannot be reached
+        Primary,        // this process now owns the store
+        HandedOver,     // the running instance was asked to reopen
+        AlreadyRunning, // another instance owns the store and cannot be reached
+        Unlockable      // the store's folder cannot be locked, so nobody may open the store
     };
     Q_ENUM(Launch)
 
@@ -37,7 +38,9 @@ public:
     // a Primary launch may open the store.
     Launch launch();
 
-    QString lockFileName() const { return m_lock.fileName(); }
+    QString storeFolder() const { return m_storeFolder; }
+    // The system's reason why the store's folder could not be locked.
+    QString lockError() const { return m_lock.errorString(); }
     QString socketFileName() const { return m_socketFile; }
 
 signals:
@@ -45,6 +48,7 @@ signals:
     void reopenRequested();
 
 private:
+    Launch afterLocking(FolderLock::Result result);
     bool socketFolderIsPrivate() const;
     void listen();
     bool askRunningInstanceToReopen();
@@ -53,7 +57,7 @@ private:
     QString m_storeFolder;
     QString m_socketFolder;
     QString m_socketFile;
-    ExclusiveFileLock m_lock;
+    FolderLock m_lock;
     QLocalServer *m_server = nullptr;
 };
 
