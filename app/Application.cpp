@@ -50,6 +50,10 @@ void tellWhyLaunchEnds(const platform::SingleInstance &instance, platform::Singl
         text = QStringLiteral("Vantrel is already running.");
         alert.setIcon(QMessageBox::Information);
         break;
+    case platform::SingleInstance::NotAnswering:
+        text = QStringLiteral("Vantrel is already running but is not answering.");
+        alert.setIcon(QMessageBox::Warning);
+        break;
     default:
         text = QStringLiteral("Vantrel cannot lock its data folder.");
         // The folder and the system's reason tell the user what to mend.

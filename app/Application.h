@@ -10,8 +10,8 @@ class Application
 {
 public:
     // Settles whether this launch owns the store. False when it may not: the
-    // running instance has been asked to come forward, or the user has been
-    // told why not. Nothing is opened or shown before this.
+    // running instance has come forward, or the user has been told why not.
+    // Nothing is opened or shown before this, so its wait freezes no window.
     static bool becomePrimary(platform::SingleInstance &instance);
     static int run(int argc, char *argv[]);
 };

@@ -173,9 +173,14 @@ bool sendAsAnotherUser(const QString &path, const QByteArray &bytes, uid_t user)
 const char roleVariable[] = "VANTREL_INSTANCE_ROLE";
 const char storeVariable[] = "VANTREL_INSTANCE_STORE";
 const char socketsVariable[] = "VANTREL_INSTANCE_SOCKETS";
-// The role this program plays as a second process: "owner" prints its
-// launch's outcome and stays as the running instance if it becomes one.
+// The roles this program plays as a second process: "launch" launches once
+// and ends; "owner" stays as the running instance if it becomes one;
+// "ending owner" does too, but ends when it is asked to reopen, before it
+// answers. Each prints its launch's outcome, and an owner prints "reopen"
+// when it is asked.
+const QString launchRole = QStringLiteral("launch");
 const QString ownerRole = QStringLiteral("owner");
+const QString endingOwnerRole = QStringLiteral("ending owner");
 
 void printLine(const char *line)
 {
@@ -191,8 +196,14 @@ void printLine(const char *line)
                                       qEnvironmentVariable(socketsVariable));
     const platform::SingleInstance::Launch launch = instance.launch();
     printLine(QMetaEnum::fromType<platform::SingleInstance::Launch>().valueToKey(launch));
-    if (role == ownerRole && launch == platform::SingleInstance::Primary)
+    if (role != launchRole && launch == platform::SingleInstance::Primary) {
+        QObject::connect(&instance, &platform::SingleInstance::reopenRequested, [&role] {
+            printLine("reopen");
+            if (role == endingOwnerRole)
+                ::_exit(0);
+        });
         QCoreApplication::exec();
+    }
     ::_exit(0);
 }
 
@@ -223,6 +234,13 @@ public:
                !deadline.hasExpired())
             QTest::qWait(10);
         return m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QString();
+    }
+
+    // Whether the line is its next one, without waiting for it.
+    bool printedAlready(const QString &line)
+    {
+        m_process.waitForReadyRead(0);
+        return m_process.canReadLine() && QString::fromUtf8(m_process.readLine()).trimmed() == line;
     }
 
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
@@ -301,14 +319,12 @@ void TstSingleInstance::cleanup()
 void TstSingleInstance::secondLaunchAsksTheFirstToReopen()
 {
     platform::SingleInstance first(storeFolder(), socketFolder());
-    platform::SingleInstance second(storeFolder(), socketFolder());
     QSignalSpy firstReopens(&first, &platform::SingleInstance::reopenRequested);
-    QSignalSpy secondReopens(&second, &platform::SingleInstance::reopenRequested);
 
     QCOMPARE(first.launch(), platform::SingleInstance::Primary);
-    QCOMPARE(second.launch(), platform::SingleInstance::HandedOver);
-    QTRY_COMPARE(firstReopens.count(), 1);
-    QCOMPARE(secondReopens.count(), 0);
+    InstanceProcess second(launchRole, storeFolder(), socketFolder());
+    QCOMPARE(second.nextLine(), QStringLiteral("HandedOver"));
+    QCOMPARE(firstReopens.count(), 1);
 
     // Another store is another instance.
     platform::SingleInstance other(m_dir->filePath(QStringLiteral("data/other")), socketFolder());
@@ -322,9 +338,9 @@ void TstSingleInstance::staleSocketDoesNotBlockStart()
     QSignalSpy reopens(&instance, &platform::SingleInstance::reopenRequested);
     QCOMPARE(instance.launch(), platform::SingleInstance::Primary);
 
-    platform::SingleInstance later(storeFolder(), socketFolder());
-    QCOMPARE(later.launch(), platform::SingleInstance::HandedOver);
-    QTRY_COMPARE(reopens.count(), 1);
+    InstanceProcess later(launchRole, storeFolder(), socketFolder());
+    QCOMPARE(later.nextLine(), QStringLiteral("HandedOver"));
+    QCOMPARE(reopens.count(), 1);
 }
 
 void TstSingleInstance::nextLaunchTakesOverAfterThePrimaryEnds()
@@ -492,9 +508,9 @@ void TstSingleInstance::runningInstanceHearsOnlyItsUser()
     QVERIFY(sendAsAnotherUser(running.socketFileName(), QByteArrayLiteral("reopen\n"), nobodyUid()));
 
     // The user's own launch comes after, and is the only one heard.
-    platform::SingleInstance later(storeFolder(), socketFolder());
-    QCOMPARE(later.launch(), platform::SingleInstance::HandedOver);
-    QTRY_COMPARE(reopens.count(), 1);
+    InstanceProcess later(launchRole, storeFolder(), socketFolder());
+    QCOMPARE(later.nextLine(), QStringLiteral("HandedOver"));
+    QCOMPARE(reopens.count(), 1);
     QTest::qWait(50);
     QCOMPARE(reopens.count(), 1);
 }
@@ -509,6 +525,9 @@ void TstSingleInstance::launchThatCannotOwnTheStoreEnds_data()
     QTest::newRow("free") << "no" << true << "";
     QTest::newRow("running instance") << "instance" << false << "";
     QTest::newRow("instance out of reach") << "lock" << false << "Vantrel is already running.|";
+    QTest::newRow("instance stopped") << "stopped instance" << false
+                                      << "Vantrel is already running but is not answering.|";
+    QTest::newRow("instance ends when asked") << "ending instance" << true << "";
     QTest::newRow("data folder unreadable") << "unreadable folder" << false
                                             << "Vantrel cannot lock its data folder.|%1: Permission denied";
 }
@@ -521,10 +540,13 @@ void TstSingleInstance::launchThatCannotOwnTheStoreEnds()
     QVERIFY(QDir().mkpath(storeFolder()));
     platform::FolderLock lock(storeFolder());
     std::unique_ptr<InstanceProcess> running;
-    if (held == QStringLiteral("instance")) {
-        running = std::make_unique<InstanceProcess>(ownerRole, storeFolder(), socketFolder());
+    if (held.endsWith(QStringLiteral("instance"))) {
+        const QString role = held == QStringLiteral("ending instance") ? endingOwnerRole : ownerRole;
+        running = std::make_unique<InstanceProcess>(role, storeFolder(), socketFolder());
         QCOMPARE(running->nextLine(), QStringLiteral("Primary"));
     }
+    if (held == QStringLiteral("stopped instance"))
+        running->signal(SIGSTOP);
     if (held == QStringLiteral("lock"))
         QCOMPARE(lock.tryLock(), platform::FolderLock::Locked);
     if (held == QStringLiteral("unreadable folder")) {
@@ -551,6 +573,9 @@ void TstSingleInstance::launchThatCannotOwnTheStoreEnds()
     QCOMPARE(seen, box.replace(QStringLiteral("%1"), storeFolder()));
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!widget->isVisible());
+    // The running instance had come forward by the time the launch ended.
+    if (held == QStringLiteral("instance"))
+        QVERIFY(running->printedAlready(QStringLiteral("reopen")));
     if (goesOn) {
         platform::FolderLock probe(storeFolder());
         QCOMPARE(probe.tryLock(), platform::FolderLock::Busy);
