@@ -41,20 +41,41 @@ protected:
     }
 };
 
+// Tells the user why this launch ends, on the console and in a box.
+void tellWhyLaunchEnds(const platform::SingleInstance &instance, platform::SingleInstance::Launch launch)
+{
+    platform::Alert alert;
+    QString text;
+    switch (launch) {
+    case platform::SingleInstance::AlreadyRunning:
+        text = QStringLiteral("Vantrel is already running.");
+        alert.setIcon(QMessageBox::Information);
+        break;
+    case platform::SingleInstance::NotAnswering:
+        text = QStringLiteral("Vantrel is already running but is not answering.");
+        alert.setIcon(QMessageBox::Warning);
+        break;
+    default:
+        text = QStringLiteral("Vantrel cannot lock its data folder.");
+        // The folder and the system's reason tell the user what to mend.
+        alert.setInformativeText(instance.storeFolder() + QStringLiteral(": ") + instance.lockError());
+        alert.setIcon(QMessageBox::Critical);
+        break;
+    }
+    platform::consoleLog(text);
+    alert.setMessageText(text);
+    alert.runModal();
+}
+
 } // namespace
 
 bool Application::becomePrimary(platform::SingleInstance &instance)
 {
     const platform::SingleInstance::Launch launch = instance.launch();
-    if (launch == platform::SingleInstance::AlreadyRunning) {
-        // The running instance could not be asked to come forward; without a
-        // word the launch would seem to have done nothing.
-        const QString text = QStringLiteral("Vantrel is already running.");
-        platform::consoleLog(text);
-        platform::Alert alert;
-        alert.setMessageText(text);
-        alert.setIcon(QMessageBox::Information);
-        alert.runModal();
+    if (launch != platform::SingleInstance::Primary && launch != platform::SingleInstance::HandedOver) {
+        // Every launch ends in a window or a word: without one it would seem
+        // to have done nothing.
+        tellWhyLaunchEnds(instance, launch);
     }
     return launch == platform::SingleInstance::Primary;
 }

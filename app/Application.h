@@ -11,9 +11,9 @@ class TerminationSignals;
 class Application
 {
 public:
-    // Settles whether this launch owns the store. False when another instance
-    // does: it has been asked to come forward, or the user has been told it
-    // runs. Nothing is opened or shown before this.
+    // Settles whether this launch owns the store. False when it may not: the
+    // running instance has come forward, or the user has been told why not.
+    // Nothing is opened or shown before this, so its wait freezes no window.
     static bool becomePrimary(platform::SingleInstance &instance);
     // A logout, a shutdown, Ctrl+C or a closed terminal ends the program as
     // its Quit item does, and the end of the desktop session saves: nothing

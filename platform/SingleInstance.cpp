@@ -4,11 +4,13 @@
 #include "platform/Console.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,21 +20,19 @@ namespace platform {
 namespace {
 
 const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
-const QString lockName = QStringLiteral(".lock");
-const int connectTimeoutMs = 1000;
+const QByteArray reopenedAnswer = QByteArrayLiteral("reopened\n");
+// How long a later launch waits for the running instance to bring its window
+// forward: longer than a busy instance's pauses (a save, a long report laid
+// out), short enough that the user who launched is told something soon.
+const int answerWaitMs = 5000;
+// How often the lock is tried while its holder is ending.
+const unsigned long lockRetryMs = 20;
 
 // One socket per store: a run with another data folder is another instance.
 QString socketName(const QString &storeFolder)
 {
     const QByteArray digest = QCryptographicHash::hash(storeFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
     return QString::fromUtf8(BuildConfig::applicationId) + QLatin1Char('-') + QString::fromLatin1(digest.left(12));
-}
-
-// Without a folder there is nothing to guard (and nothing to lock: an empty
-// path opens nothing).
-QString lockPath(const QString &storeFolder)
-{
-    return storeFolder.isEmpty() ? QString() : storeFolder + QLatin1Char('/') + lockName;
 }
 
 // A socket's other end belongs to another user (or root) when the kernel says
@@ -44,16 +44,25 @@ bool peerIsThisUser(qintptr descriptor)
     return ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return int(deadline.remainingTime());
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &storeFolder, const QString &socketFolder, QObject *parent)
     : QObject(parent), m_storeFolder(storeFolder), m_socketFolder(socketFolder),
-      m_socketFile(socketFolder + QLatin1Char('/') + socketName(storeFolder)),
-      m_lock(lockPath(storeFolder))
+      m_socketFile(socketFolder + QLatin1Char('/') + socketName(storeFolder)), m_lock(storeFolder)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // The socket goes before the lock: closing it removes its file by name,
+    // and once the lock is free that name may be the next owner's.
+    delete m_server;
+}
 
 QString SingleInstance::runtimeFolder()
 {
@@ -64,18 +73,34 @@ SingleInstance::Launch SingleInstance::launch()
 {
     if (!m_storeFolder.isEmpty())
         QDir().mkpath(m_storeFolder);
-    if (m_lock.tryLock()) {
+    const FolderLock::Result first = m_lock.tryLock();
+    if (first != FolderLock::Busy)
+        return afterLocking(first);
+    const QDeadlineTimer deadline(answerWaitMs);
+    const Reply reply = askRunningInstanceToReopen(deadline);
+    if (reply == Reply::Confirmed)
+        return HandedOver;
+    // Without an answer the holder may have ended meanwhile (it was quitting),
+    // and then the store is this launch's.
+    const FolderLock::Result again = lockAgain(reply, deadline);
+    if (again != FolderLock::Busy)
+        return afterLocking(again);
+    return reply == Reply::Unreachable ? AlreadyRunning : NotAnswering;
+}
+
+SingleInstance::Launch SingleInstance::afterLocking(FolderLock::Result result)
+{
+    if (result == FolderLock::Locked) {
         listen();
         return Primary;
     }
-    if (!m_lock.heldElsewhere()) {
-        // A folder that cannot hold the lock cannot hold the store either:
-        // building the store meets the same fault and tells the user. No
-        // socket is taken over, since ownership was never settled.
-        consoleLog(QStringLiteral("SingleInstance: cannot lock ") + m_lock.fileName());
-        return Primary;
-    }
-    return askRunningInstanceToReopen() ? HandedOver : AlreadyRunning;
+    consoleLog(QStringLiteral("SingleInstance: cannot lock ") + m_storeFolder + QStringLiteral(": ") +
+               m_lock.errorString());
+    // Where no folder can be, no store can be either: building it meets the
+    // same fault and tells the user. No socket is taken over, since ownership
+    // was never settled. A folder that is there but cannot be locked could
+    // still hold a store that another launch opens, so nobody may go on.
+    return result == FolderLock::NoFolder ? Primary : Unlockable;
 }
 
 bool SingleInstance::socketFolderIsPrivate() const
@@ -106,18 +131,39 @@ void SingleInstance::listen()
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
 }
 
-bool SingleInstance::askRunningInstanceToReopen()
+SingleInstance::Reply SingleInstance::askRunningInstanceToReopen(const QDeadlineTimer &deadline)
 {
     if (!socketFolderIsPrivate())
-        return false;
+        return Reply::Unreachable;
     QLocalSocket socket;
     socket.connectToServer(m_socketFile);
-    if (!socket.waitForConnected(connectTimeoutMs) || !peerIsThisUser(socket.socketDescriptor()))
-        return false;
+    if (!socket.waitForConnected(remainingMs(deadline)) || !peerIsThisUser(socket.socketDescriptor()))
+        return Reply::Unreachable;
     socket.write(reopenMessage);
-    const bool sent = socket.waitForBytesWritten(connectTimeoutMs) || socket.bytesToWrite() == 0;
-    socket.disconnectFromServer();
-    return sent;
+    return awaitAnswer(socket, deadline);
+}
+
+SingleInstance::Reply SingleInstance::awaitAnswer(QLocalSocket &socket, const QDeadlineTimer &deadline)
+{
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired())
+            return Reply::Silent;
+        if (!socket.waitForReadyRead(remainingMs(deadline)) && socket.state() != QLocalSocket::ConnectedState)
+            return Reply::HungUp;
+    }
+    return socket.readLine(reopenedAnswer.size() + 1) == reopenedAnswer ? Reply::Confirmed : Reply::Silent;
+}
+
+FolderLock::Result SingleInstance::lockAgain(Reply reply, const QDeadlineTimer &deadline)
+{
+    FolderLock::Result result = m_lock.tryLock();
+    // An instance that hangs up without answering is ending, and its lock
+    // goes with it, though not always before its socket does.
+    while (result == FolderLock::Busy && reply == Reply::HungUp && !deadline.hasExpired()) {
+        QThread::msleep(lockRetryMs);
+        result = m_lock.tryLock();
+    }
+    return result;
 }
 
 void SingleInstance::acceptConnections()
@@ -131,8 +177,12 @@ void SingleInstance::acceptConnections()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto readMessages = [this, socket] {
             while (socket->canReadLine()) {
-                if (socket->readLine() == reopenMessage)
-                    emit reopenRequested();
+                if (socket->readLine() != reopenMessage)
+                    continue;
+                emit reopenRequested();
+                // Every receiver has run, so the window is forward: what the
+                // launch waits to hear.
+                socket->write(reopenedAnswer);
             }
         };
         connect(socket, &QLocalSocket::readyRead, this, readMessages);

@@ -1,27 +1,32 @@
 #pragma once
 
-#include "platform/ExclusiveFileLock.h"
+#include "platform/FolderLock.h"
 
 #include <QObject>
 #include <QString>
 
+class QDeadlineTimer;
 class QLocalServer;
+class QLocalSocket;
 
 namespace platform {
 
-// Keeps the store to one owner. The running instance holds a lock in the
+// Keeps the store to one owner. The running instance holds a lock on the
 // store's folder for its whole life, so every launch with the same store
 // meets it, whatever else happens. The local socket only carries the
-// "reopen" message of a later launch (bring the main window back); it lives
-// in the user's private runtime folder and talks only to the same user.
+// "reopen" message of a later launch (bring the main window back) and its
+// answer; it lives in the user's private runtime folder and talks only to
+// the same user.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
     enum Launch {
-        Primary,       // this process now owns the store
-        HandedOver,    // the running instance was asked to reopen
-        AlreadyRunning // another instance owns the store and cannot be reached
+        Primary,        // this process now owns the store
+        HandedOver,     // the running instance has brought its window forward
+        AlreadyRunning, // another instance owns the store and cannot be reached
+        NotAnswering,   // another instance owns the store and did not answer in time
+        Unlockable      // the store's folder cannot be locked, so nobody may open the store
     };
     Q_ENUM(Launch)
 
@@ -33,27 +38,37 @@ public:
     // The user's private runtime folder, or empty when there is none.
     static QString runtimeFolder();
 
-    // Takes the lock, or else hands over to the instance that holds it. Only
-    // a Primary launch may open the store.
+    // Takes the lock, or else hands over to the instance that holds it and
+    // waits a few seconds for its answer. Only a Primary launch may open the
+    // store.
     Launch launch();
 
-    QString lockFileName() const { return m_lock.fileName(); }
+    QString storeFolder() const { return m_storeFolder; }
+    // The system's reason why the store's folder could not be locked.
+    QString lockError() const { return m_lock.errorString(); }
     QString socketFileName() const { return m_socketFile; }
 
 signals:
-    // A later launch asked the running instance to show itself.
+    // A later launch asked the running instance to show itself. The launch
+    // hears back once every receiver has returned, so a receiver brings the
+    // window forward before it returns.
     void reopenRequested();
 
 private:
+    enum class Reply { Confirmed, Unreachable, HungUp, Silent };
+
+    Launch afterLocking(FolderLock::Result result);
     bool socketFolderIsPrivate() const;
     void listen();
-    bool askRunningInstanceToReopen();
+    Reply askRunningInstanceToReopen(const QDeadlineTimer &deadline);
+    static Reply awaitAnswer(QLocalSocket &socket, const QDeadlineTimer &deadline);
+    FolderLock::Result lockAgain(Reply reply, const QDeadlineTimer &deadline);
     void acceptConnections();
 
     QString m_storeFolder;
     QString m_socketFolder;
     QString m_socketFile;
-    ExclusiveFileLock m_lock;
+    FolderLock m_lock;
     QLocalServer *m_server = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/ExclusiveFileLock.h"
+#include "platform/FolderLock.h"
 #include "platform/IntegerText.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonSpans.h"
@@ -11,6 +11,7 @@
 #include "support/FakeService.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMainWindow>
@@ -44,7 +45,7 @@ private slots:
     void urlLoaderAnswers_data();
     void urlLoaderAnswers();
     void urlLoaderTimesOut();
-    void fileLockExcludesUntilReleased();
+    void folderLockExcludesUntilReleased();
 };
 
 // Steps queued from the main thread and then from another thread while the
@@ -402,22 +403,20 @@ void TstPlatform::urlLoaderTimesOut()
 }
 
 // The single-instance check relies on this: while one holder has the lock no
-// one else gets it, and ending it hands it on and tidies the file.
-void TstPlatform::fileLockExcludesUntilReleased()
+// one else gets it, ending it hands it on, and the folder is left as it was.
+void TstPlatform::folderLockExcludesUntilReleased()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("launch.lock"));
     {
-        platform::ExclusiveFileLock first(path);
-        QVERIFY(first.tryLock());
-        QVERIFY(QFile::exists(path));
-        platform::ExclusiveFileLock second(path);
-        QVERIFY(!second.tryLock());
+        platform::FolderLock first(dir.path());
+        QCOMPARE(first.tryLock(), platform::FolderLock::Locked);
+        platform::FolderLock second(dir.path());
+        QCOMPARE(second.tryLock(), platform::FolderLock::Busy);
     }
-    QVERIFY(!QFile::exists(path));
+    QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 
-    platform::ExclusiveFileLock next(path);
-    QVERIFY(next.tryLock());
+    platform::FolderLock next(dir.path());
+    QCOMPARE(next.tryLock(), platform::FolderLock::Locked);
 }
 
 QTEST_MAIN(TstPlatform)

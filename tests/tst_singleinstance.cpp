@@ -1,19 +1,23 @@
 #include "app/Application.h"
-#include "platform/ExclusiveFileLock.h"
+#include "platform/FolderLock.h"
 #include "platform/SingleInstance.h"
 #include "support/AppHarness.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <pwd.h>
@@ -166,6 +170,97 @@ bool sendAsAnotherUser(const QString &path, const QByteArray &bytes, uid_t user)
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+const char roleVariable[] = "VANTREL_INSTANCE_ROLE";
+const char storeVariable[] = "VANTREL_INSTANCE_STORE";
+const char socketsVariable[] = "VANTREL_INSTANCE_SOCKETS";
+// The roles this program plays as a second process: "launch" launches once
+// and ends; "owner" stays as the running instance if it becomes one;
+// "ending owner" does too, but ends when it is asked to reopen, before it
+// answers. Each prints its launch's outcome, and an owner prints "reopen"
+// when it is asked.
+const QString launchRole = QStringLiteral("launch");
+const QString ownerRole = QStringLiteral("owner");
+const QString endingOwnerRole = QStringLiteral("ending owner");
+
+void printLine(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void playRole()
+{
+    const QString role = qEnvironmentVariable(roleVariable);
+    platform::SingleInstance instance(qEnvironmentVariable(storeVariable),
+                                      qEnvironmentVariable(socketsVariable));
+    const platform::SingleInstance::Launch launch = instance.launch();
+    printLine(QMetaEnum::fromType<platform::SingleInstance::Launch>().valueToKey(launch));
+    if (role != launchRole && launch == platform::SingleInstance::Primary) {
+        QObject::connect(&instance, &platform::SingleInstance::reopenRequested, [&role] {
+            printLine("reopen");
+            if (role == endingOwnerRole)
+                ::_exit(0);
+        });
+        QCoreApplication::exec();
+    }
+    ::_exit(0);
+}
+
+// This test program in one of its roles, as another process of the same
+// user. It is killed when the object ends.
+class InstanceProcess
+{
+public:
+    InstanceProcess(const QString &role, const QString &store, const QString &sockets)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(roleVariable), role);
+        environment.insert(QString::fromLatin1(storeVariable), store);
+        environment.insert(QString::fromLatin1(socketsVariable), sockets);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Its test log goes elsewhere, so that it prints only its own lines.
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("-o"), QStringLiteral("/dev/null,txt")});
+    }
+
+    // The next line it prints. This process goes on serving its own socket
+    // while it waits.
+    QString nextLine()
+    {
+        const QDeadlineTimer deadline(60000);
+        while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning &&
+               !deadline.hasExpired())
+            QTest::qWait(10);
+        return m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).trimmed() : QString();
+    }
+
+    // Whether the line is its next one, without waiting for it.
+    bool printedAlready(const QString &line)
+    {
+        m_process.waitForReadyRead(0);
+        return m_process.canReadLine() && QString::fromUtf8(m_process.readLine()).trimmed() == line;
+    }
+
+    void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+
+    bool killAndReap()
+    {
+        signal(SIGKILL);
+        return m_process.waitForFinished(60000);
+    }
+
+    ~InstanceProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            killAndReap();
+    }
+
+private:
+    QProcess m_process;
+};
+
 } // namespace
 
 class TstSingleInstance : public QObject
@@ -173,6 +268,7 @@ class TstSingleInstance : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -181,6 +277,8 @@ private slots:
     void nextLaunchTakesOverAfterThePrimaryEnds();
     void storeHasOneOwnerWhateverHappensToTheSocket_data();
     void storeHasOneOwnerWhateverHappensToTheSocket();
+    void storeHasOneOwnerWhateverStandsInItsFolder_data();
+    void storeHasOneOwnerWhateverStandsInItsFolder();
     void folderThatCannotHoldTheLockIsLeftToTheStore_data();
     void folderThatCannotHoldTheLockIsLeftToTheStore();
     void onlyTheUsersOwnInstanceIsAsked_data();
@@ -196,6 +294,12 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+void TstSingleInstance::initTestCase()
+{
+    if (qEnvironmentVariableIsSet(roleVariable))
+        playRole();
+}
+
 void TstSingleInstance::init()
 {
     // Short, so that socket paths stay within the limit of their address.
@@ -207,20 +311,20 @@ void TstSingleInstance::init()
 
 void TstSingleInstance::cleanup()
 {
+    // A test may have shut the folder; its contents go with the rest.
+    QFile::setPermissions(storeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_dir.reset();
 }
 
 void TstSingleInstance::secondLaunchAsksTheFirstToReopen()
 {
     platform::SingleInstance first(storeFolder(), socketFolder());
-    platform::SingleInstance second(storeFolder(), socketFolder());
     QSignalSpy firstReopens(&first, &platform::SingleInstance::reopenRequested);
-    QSignalSpy secondReopens(&second, &platform::SingleInstance::reopenRequested);
 
     QCOMPARE(first.launch(), platform::SingleInstance::Primary);
-    QCOMPARE(second.launch(), platform::SingleInstance::HandedOver);
-    QTRY_COMPARE(firstReopens.count(), 1);
-    QCOMPARE(secondReopens.count(), 0);
+    InstanceProcess second(launchRole, storeFolder(), socketFolder());
+    QCOMPARE(second.nextLine(), QStringLiteral("HandedOver"));
+    QCOMPARE(firstReopens.count(), 1);
 
     // Another store is another instance.
     platform::SingleInstance other(m_dir->filePath(QStringLiteral("data/other")), socketFolder());
@@ -234,9 +338,9 @@ void TstSingleInstance::staleSocketDoesNotBlockStart()
     QSignalSpy reopens(&instance, &platform::SingleInstance::reopenRequested);
     QCOMPARE(instance.launch(), platform::SingleInstance::Primary);
 
-    platform::SingleInstance later(storeFolder(), socketFolder());
-    QCOMPARE(later.launch(), platform::SingleInstance::HandedOver);
-    QTRY_COMPARE(reopens.count(), 1);
+    InstanceProcess later(launchRole, storeFolder(), socketFolder());
+    QCOMPARE(later.nextLine(), QStringLiteral("HandedOver"));
+    QCOMPARE(reopens.count(), 1);
 }
 
 void TstSingleInstance::nextLaunchTakesOverAfterThePrimaryEnds()
@@ -262,13 +366,13 @@ void TstSingleInstance::storeHasOneOwnerWhateverHappensToTheSocket()
 {
     QFETCH(bool, runningInstance);
     platform::SingleInstance running(storeFolder(), socketFolder());
-    platform::ExclusiveFileLock stalled(running.lockFileName());
+    platform::FolderLock stalled(storeFolder());
     if (runningInstance) {
         QCOMPARE(running.launch(), platform::SingleInstance::Primary);
         QVERIFY(QFile::remove(running.socketFileName()));
     } else {
         QVERIFY(QDir().mkpath(storeFolder()));
-        QVERIFY(stalled.tryLock());
+        QCOMPARE(stalled.tryLock(), platform::FolderLock::Locked);
     }
 
     for (int launch = 0; launch < 2; ++launch) {
@@ -278,9 +382,51 @@ void TstSingleInstance::storeHasOneOwnerWhateverHappensToTheSocket()
         QVERIFY(!QFileInfo::exists(later.socketFileName()));
     }
     // The owner keeps the store for its whole life, not just while it starts.
-    platform::ExclusiveFileLock probe(running.lockFileName());
-    QVERIFY(!probe.tryLock());
-    QVERIFY(probe.heldElsewhere());
+    platform::FolderLock probe(storeFolder());
+    QCOMPARE(probe.tryLock(), platform::FolderLock::Busy);
+}
+
+void TstSingleInstance::storeHasOneOwnerWhateverStandsInItsFolder_data()
+{
+    // What stands at ".lock" in the data folder, a name that older versions
+    // locked.
+    QTest::addColumn<QString>("dotLock");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("dangling link") << "dangling link";
+    QTest::newRow("link to a file") << "link to a file";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("named pipe") << "named pipe";
+}
+
+void TstSingleInstance::storeHasOneOwnerWhateverStandsInItsFolder()
+{
+    QFETCH(QString, dotLock);
+    QVERIFY(QDir().mkpath(storeFolder()));
+    const QString name = storeFolder() + QStringLiteral("/.lock");
+    if (dotLock == QStringLiteral("dangling link"))
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("nowhere")), name));
+    if (dotLock == QStringLiteral("link to a file")) {
+        QVERIFY(TestEnvironment::writeFile(m_dir->filePath(QStringLiteral("file")), "x"));
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("file")), name));
+    }
+    if (dotLock == QStringLiteral("folder"))
+        QVERIFY(QDir().mkdir(name));
+    if (dotLock == QStringLiteral("named pipe"))
+        QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+
+    InstanceProcess owner(ownerRole, storeFolder(), socketFolder());
+    QCOMPARE(owner.nextLine(), QStringLiteral("Primary"));
+    // While the owner lives, a later launch hands over and does not own.
+    platform::SingleInstance later(storeFolder(), socketFolder());
+    QCOMPARE(later.launch(), platform::SingleInstance::HandedOver);
+    platform::FolderLock probe(storeFolder());
+    QCOMPARE(probe.tryLock(), platform::FolderLock::Busy);
+
+    // Its death lets the store go.
+    QVERIFY(owner.killAndReap());
+    platform::SingleInstance next(storeFolder(), socketFolder());
+    QCOMPARE(next.launch(), platform::SingleInstance::Primary);
+    QVERIFY(QFileInfo::exists(next.socketFileName()));
 }
 
 void TstSingleInstance::folderThatCannotHoldTheLockIsLeftToTheStore_data()
@@ -302,7 +448,6 @@ void TstSingleInstance::folderThatCannotHoldTheLockIsLeftToTheStore()
     }
     platform::SingleInstance launch(folder, socketFolder());
     QCOMPARE(launch.launch(), platform::SingleInstance::Primary);
-    QVERIFY2(!QFileInfo::exists(launch.lockFileName()), qPrintable(launch.lockFileName()));
     // Ownership was never settled, so it takes no socket over.
     QVERIFY(!QFileInfo::exists(launch.socketFileName()));
 }
@@ -336,8 +481,8 @@ void TstSingleInstance::onlyTheUsersOwnInstanceIsAsked()
     // A running instance that nobody here can reach: the store is taken.
     platform::SingleInstance later(storeFolder(), socketFolder());
     QVERIFY(QDir().mkpath(storeFolder()));
-    platform::ExclusiveFileLock owner(later.lockFileName());
-    QVERIFY(owner.tryLock());
+    platform::FolderLock owner(storeFolder());
+    QCOMPARE(owner.tryLock(), platform::FolderLock::Locked);
     ForeignListener foreign(later.socketFileName(),
                             listener == QStringLiteral("self") ? ::getuid() : nobodyUid());
     QVERIFY(foreign.isListening());
@@ -363,9 +508,9 @@ void TstSingleInstance::runningInstanceHearsOnlyItsUser()
     QVERIFY(sendAsAnotherUser(running.socketFileName(), QByteArrayLiteral("reopen\n"), nobodyUid()));
 
     // The user's own launch comes after, and is the only one heard.
-    platform::SingleInstance later(storeFolder(), socketFolder());
-    QCOMPARE(later.launch(), platform::SingleInstance::HandedOver);
-    QTRY_COMPARE(reopens.count(), 1);
+    InstanceProcess later(launchRole, storeFolder(), socketFolder());
+    QCOMPARE(later.nextLine(), QStringLiteral("HandedOver"));
+    QCOMPARE(reopens.count(), 1);
     QTest::qWait(50);
     QCOMPARE(reopens.count(), 1);
 }
@@ -373,13 +518,18 @@ void TstSingleInstance::runningInstanceHearsOnlyItsUser()
 void TstSingleInstance::launchThatCannotOwnTheStoreEnds_data()
 {
     // How the store is held when the launch comes, whether it goes on, and
-    // the box it shows ("" for none).
+    // the box it shows ("" for none; %1 is the data folder).
     QTest::addColumn<QString>("held");
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<QString>("box");
     QTest::newRow("free") << "no" << true << "";
     QTest::newRow("running instance") << "instance" << false << "";
     QTest::newRow("instance out of reach") << "lock" << false << "Vantrel is already running.|";
+    QTest::newRow("instance stopped") << "stopped instance" << false
+                                      << "Vantrel is already running but is not answering.|";
+    QTest::newRow("instance ends when asked") << "ending instance" << true << "";
+    QTest::newRow("data folder unreadable") << "unreadable folder" << false
+                                            << "Vantrel cannot lock its data folder.|%1: Permission denied";
 }
 
 void TstSingleInstance::launchThatCannotOwnTheStoreEnds()
@@ -387,12 +537,23 @@ void TstSingleInstance::launchThatCannotOwnTheStoreEnds()
     QFETCH(QString, held);
     QFETCH(bool, goesOn);
     QFETCH(QString, box);
-    platform::SingleInstance running(storeFolder(), socketFolder());
-    platform::ExclusiveFileLock lock(running.lockFileName());
-    if (held == QStringLiteral("instance"))
-        QCOMPARE(running.launch(), platform::SingleInstance::Primary);
+    QVERIFY(QDir().mkpath(storeFolder()));
+    platform::FolderLock lock(storeFolder());
+    std::unique_ptr<InstanceProcess> running;
+    if (held.endsWith(QStringLiteral("instance"))) {
+        const QString role = held == QStringLiteral("ending instance") ? endingOwnerRole : ownerRole;
+        running = std::make_unique<InstanceProcess>(role, storeFolder(), socketFolder());
+        QCOMPARE(running->nextLine(), QStringLiteral("Primary"));
+    }
+    if (held == QStringLiteral("stopped instance"))
+        running->signal(SIGSTOP);
     if (held == QStringLiteral("lock"))
-        QVERIFY(QDir().mkpath(storeFolder()) && lock.tryLock());
+        QCOMPARE(lock.tryLock(), platform::FolderLock::Locked);
+    if (held == QStringLiteral("unreadable folder")) {
+        if (::geteuid() == 0)
+            QSKIP("Root reads every folder");
+        QVERIFY(QFile::setPermissions(storeFolder(), QFile::WriteOwner | QFile::ExeOwner));
+    }
 
     platform::SingleInstance launch(storeFolder(), socketFolder());
     // Answers the box that comes up by clicking its real button.
@@ -409,9 +570,17 @@ void TstSingleInstance::launchThatCannotOwnTheStoreEnds()
     });
     answerer.start(10);
     QCOMPARE(Application::becomePrimary(launch), goesOn);
-    QCOMPARE(seen, box);
+    QCOMPARE(seen, box.replace(QStringLiteral("%1"), storeFolder()));
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!widget->isVisible());
+    // The running instance had come forward by the time the launch ended.
+    if (held == QStringLiteral("instance"))
+        QVERIFY(running->printedAlready(QStringLiteral("reopen")));
+    if (goesOn) {
+        platform::FolderLock probe(storeFolder());
+        QCOMPARE(probe.tryLock(), platform::FolderLock::Busy);
+        QVERIFY(QFileInfo::exists(launch.socketFileName()));
+    }
 }
 
 QTEST_MAIN(TstSingleInstance)
