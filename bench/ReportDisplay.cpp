@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QJsonObject>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -84,14 +85,14 @@ void ReportDisplay::clear()
     QCoreApplication::processEvents();
 }
 
-double ReportDisplay::timeSheet(const std::function<void()> &open, const std::function<QTextEdit *()> &text,
+double ReportDisplay::timeSheet(const std::function<void()> &open, const std::function<QAbstractScrollArea *()> &text,
                                 const std::function<void()> &close)
 {
     m_sheetPaints = 0;
     const double start = Bench::nowMs();
     open();
     // A sheet is built the first time it is shown.
-    if (QTextEdit *view = text(); view && !m_sheetTexts.contains(view->viewport())) {
+    if (QAbstractScrollArea *view = text(); view && !m_sheetTexts.contains(view->viewport())) {
         m_sheetTexts.insert(view->viewport());
         view->viewport()->installEventFilter(this);
     }

@@ -8,7 +8,7 @@
 #include <functional>
 
 class MainInterface;
-class QTextEdit;
+class QAbstractScrollArea;
 
 // Shows a stored report the way the user does, by selecting its row in the
 // domain list, and times it from the selection until the report table is
@@ -51,7 +51,7 @@ private:
     void waitForPaint(const int &paints, double start);
     // Times a sheet from `open` until `text`, the sheet's text view, is
     // painted, then runs `close`.
-    double timeSheet(const std::function<void()> &open, const std::function<QTextEdit *()> &text,
+    double timeSheet(const std::function<void()> &open, const std::function<QAbstractScrollArea *()> &text,
                      const std::function<void()> &close);
 
     MainInterface &m_app;

@@ -8,11 +8,11 @@
 #include "ui/ElidedText.h"
 #include "ui/SharedColors.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QTextDocument>
-#include <QTextEdit>
 
 namespace {
 
@@ -20,10 +20,11 @@ namespace {
 // near it, while one of megabytes holds the window for seconds as the sheet
 // lays it out. A block's title is held to it too.
 constexpr qsizetype maxLineCharacters = 2000;
-// The text ends with a line "…" once it holds this much: dozens of addresses,
-// more than a rule lists. The sheet lays out all of its text before it shows,
-// and every line of it costs, so more would keep the window waiting.
-constexpr qsizetype maxTextCharacters = 3000;
+// The text ends with a line "…" once it holds this much: some sixty addresses
+// of ordinary length, more than a rule lists. Opening the sheet lays out each
+// line in view whole, so a screenful of long addresses costs by its length:
+// more would keep the window waiting.
+constexpr qsizetype maxTextCharacters = 6000;
 // How far a cut address is read on for where the next one starts: beyond any
 // address, and quick to search. Past it the block's other addresses are left
 // out, so an address of any length costs the same.
@@ -63,6 +64,8 @@ DetailsWindow *InsightsDetailsSheet::load(QWidget *window, AdvicesTableHelper &h
     Ui::InsightsDetailsWindow form;
     form.setupUi(sheet);
     sheet->awakeFromNib();
+    // A plain text view: it lays out only the lines that come into view, where
+    // a rich one lays out every line before the sheet shows.
     form.insightsDetailsText->document()->setDocumentMargin(10);
     sheet->hide();
     helper.insightsDetailsWindow = sheet;
@@ -97,7 +100,7 @@ void InsightsDetailsSheet::show(AdvicesTableHelper &helper, const platform::Noti
     // otherwise be built before the main window's first picture.
     if (!helper.insightsDetailsWindow)
         load(platform::sheetParentWindow(), helper);
-    if (QTextEdit *view = helper.insightsDetailsText) {
+    if (QPlainTextEdit *view = helper.insightsDetailsText) {
         // The text takes the format of the insertion point: grey in the
         // one layout pass, where formatting it afterwards would lay it all
         // out a second time.

@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -344,7 +345,7 @@ void TestLongLists::insightDetailsSheetIsBounded()
     platform::NotificationCenter::defaultCenter().post(
         QStringLiteral("show_details_notification"), {},
         {{QStringLiteral("user_data"), QVariant::fromValue(rule)}});
-    QTextEdit *text = f.helper.insightsDetailsText;
+    QPlainTextEdit *text = f.helper.insightsDetailsText;
     QVERIFY(text);
     const QString shown = text->toPlainText();
     QVERIFY2(shown.size() < 10000, qPrintable(QString::number(shown.size())));
