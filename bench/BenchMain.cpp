@@ -175,7 +175,8 @@ int childReportFirst()
 // A report of thousands of speed tips, PageSpeed rules and consistency
 // keywords and a heading of a million characters, against the ordinary
 // report: shown, then each of its first rows brought to the top in turn so
-// that every long list is drawn; and the headings sheet opened on each.
+// that every long list is drawn; the headings sheet opened on each; and the
+// insight details sheet on rules of far too many or too long URLs.
 void benchLongLists(const QString &root)
 {
     const QString dataHome = root + QStringLiteral("/long");
@@ -220,6 +221,26 @@ void benchLongLists(const QString &root)
     const auto [longSheet, ordinarySheet] =
         Bench::alternate(5, [&] { return sheetOf(longRow); }, [&] { return sheetOf(ordinaryRow); });
     Bench::printFigure(QStringLiteral("headings_sheet_long"), longSheet, ordinarySheet, QStringLiteral("ms"));
+
+    // The insight details sheet on each long rule, the slowest of them,
+    // against the sheet of a rule of the ordinary report, which stays shown.
+    display.show(ordinaryRow);
+    const mobileInsightsEntry::Ptr ordinaryRule = display.pageSpeedRuleWithBlocks();
+    if (!ordinaryRule)
+        Bench::note(QStringLiteral("the ordinary report has no PageSpeed rule with URL blocks"));
+    const QList<mobileInsightsEntry::Ptr> longRules = ReportGenerator::longInsightRules();
+    const auto [longDetails, ordinaryDetails] = Bench::alternate(
+        5,
+        [&] {
+            double slowest = 0;
+            for (const mobileInsightsEntry::Ptr &rule : longRules)
+                slowest = qMax(slowest, display.showInsightDetails(rule));
+            return slowest;
+        },
+        [&] { return display.showInsightDetails(ordinaryRule); });
+    display.clear();
+    Bench::printFigure(QStringLiteral("insight_details_long"), longDetails, ordinaryDetails,
+                       QStringLiteral("ms"));
 }
 
 // ---- store ----------------------------------------------------------------

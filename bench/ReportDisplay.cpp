@@ -5,13 +5,18 @@
 
 #include "app/MainInterface.h"
 #include "platform/Console.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TableView.h"
 #include "report/AdvicesTableHelper.h"
+#include "report/MobileInsightsTableHelper.h"
+#include "sites/AdvicesManager.h"
 #include "ui/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QJsonObject>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -33,7 +38,7 @@ ReportDisplay::~ReportDisplay()
 bool ReportDisplay::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint)
-        ++(watched == m_sheetText ? m_sheetPaints : m_paints);
+        ++(m_sheetTexts.contains(watched) ? m_sheetPaints : m_paints);
     return false;
 }
 
@@ -80,24 +85,63 @@ void ReportDisplay::clear()
     QCoreApplication::processEvents();
 }
 
+double ReportDisplay::timeSheet(const std::function<void()> &open, const std::function<QAbstractScrollArea *()> &text,
+                                const std::function<void()> &close)
+{
+    m_sheetPaints = 0;
+    const double start = Bench::nowMs();
+    open();
+    // A sheet is built the first time it is shown.
+    if (QAbstractScrollArea *view = text(); view && !m_sheetTexts.contains(view->viewport())) {
+        m_sheetTexts.insert(view->viewport());
+        view->viewport()->installEventFilter(this);
+    }
+    waitForPaint(m_sheetPaints, start);
+    const double ms = Bench::nowMs() - start;
+    close();
+    QCoreApplication::processEvents();
+    return ms;
+}
+
 double ReportDisplay::showHeadingsSheet()
 {
     auto *helper = dynamic_cast<AdvicesTableHelper *>(m_app.form()->advicesTable->dataSource());
     if (!helper)
         return 0;
-    m_sheetPaints = 0;
-    const double start = Bench::nowMs();
-    helper->showIndividualHeaders();
-    // The sheet is built the first time it is shown.
-    if (QTextEdit *text = helper->textWindowContent; text && text->viewport() != m_sheetText) {
-        m_sheetText = text->viewport();
-        m_sheetText->installEventFilter(this);
+    return timeSheet([helper] { helper->showIndividualHeaders(); },
+                     [helper] { return helper->textWindowContent.data(); },
+                     [helper] { helper->hideIndividualHeaders(); });
+}
+
+double ReportDisplay::showInsightDetails(const mobileInsightsEntry::Ptr &rule)
+{
+    auto *helper = dynamic_cast<AdvicesTableHelper *>(m_app.form()->advicesTable->dataSource());
+    if (!helper)
+        return 0;
+    return timeSheet(
+        [rule] {
+            platform::NotificationCenter::defaultCenter().post(
+                QStringLiteral("show_details_notification"), {},
+                {{QStringLiteral("user_data"), QVariant::fromValue(rule)}});
+        },
+        [helper] { return helper->insightsDetailsText.data(); }, [helper] { helper->hideInsightsDetails(); });
+}
+
+mobileInsightsEntry::Ptr ReportDisplay::pageSpeedRuleWithBlocks()
+{
+    auto *helper = dynamic_cast<AdvicesTableHelper *>(m_app.form()->advicesTable->dataSource());
+    const AdvicesManager &advices = AdvicesManager::shared();
+    for (int row = 0; helper && row < advices.count(); ++row) {
+        if (advices.entry(row).toObject().value(QLatin1String("type")).toString() !=
+            QLatin1String("pagespeed_insights"))
+            continue;
+        scrollToRow(row);
+        for (const mobileInsightsEntry::Ptr &rule : helper->pageSpeedInsightsMobileDs()->rows()) {
+            if (rule && !rule->urlBlocks.isEmpty())
+                return rule;
+        }
     }
-    waitForPaint(m_sheetPaints, start);
-    const double ms = Bench::nowMs() - start;
-    helper->hideIndividualHeaders();
-    QCoreApplication::processEvents();
-    return ms;
+    return nullptr;
 }
 
 void ReportDisplay::waitForWindow(MainInterface &app)

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "report/mobileInsightsEntry.h"
+
 #include <QObject>
+#include <QSet>
 #include <atomic>
+#include <functional>
 
 class MainInterface;
+class QAbstractScrollArea;
 
 // Shows a stored report the way the user does, by selecting its row in the
 // domain list, and times it from the selection until the report table is
@@ -26,6 +31,13 @@ public:
     // Opens the headings sheet of the report shown and times it until its
     // text is painted; then closes it.
     double showHeadingsSheet();
+    // Opens the insight details sheet on a PageSpeed rule row, as the rule's
+    // details button does, and times it until its text is painted; then
+    // closes it.
+    double showInsightDetails(const mobileInsightsEntry::Ptr &rule);
+    // The first PageSpeed rule with URL blocks of the report shown, whose
+    // cell is brought on screen so that it is filled; nothing without one.
+    mobileInsightsEntry::Ptr pageSpeedRuleWithBlocks();
 
     // Waits until the main window is on screen.
     static void waitForWindow(MainInterface &app);
@@ -37,10 +49,14 @@ private:
     // Lets events run until the watched view has been painted, for at most
     // five seconds after start.
     void waitForPaint(const int &paints, double start);
+    // Times a sheet from `open` until `text`, the sheet's text view, is
+    // painted, then runs `close`.
+    double timeSheet(const std::function<void()> &open, const std::function<QAbstractScrollArea *()> &text,
+                     const std::function<void()> &close);
 
     MainInterface &m_app;
     std::atomic<bool> m_ended{false};
     int m_paints = 0;
-    QObject *m_sheetText = nullptr; // the headings sheet's text viewport, once it exists
+    QSet<QObject *> m_sheetTexts; // the sheets' text viewports, once they exist
     int m_sheetPaints = 0;
 };

@@ -338,6 +338,33 @@ QByteArray longListsReport(const QString &domain, const LongLists &sizes)
     return successfulAnswer(data);
 }
 
+QList<mobileInsightsEntry::Ptr> longInsightRules()
+{
+    const auto block = [](const QString &title, const QString &addresses) {
+        return std::make_shared<mobileInsightsEntry>(QStringLiteral("\u2022 ") + title, addresses,
+                                                     QStringLiteral("url_block"), QString());
+    };
+    const auto rule = [](const QString &name, const QList<mobileInsightsEntry::Ptr> &blocks) {
+        return std::make_shared<mobileInsightsEntry>(name, prose(60, 0), QStringLiteral("entry"), QString(),
+                                                     blocks);
+    };
+    const QString longAddress = QStringLiteral("https://long.test/") + unbrokenText(2000000 - 18);
+
+    QList<mobileInsightsEntry::Ptr> manyBlocks;
+    for (int b = 0; b < 10000; ++b) {
+        QStringList addresses;
+        for (int i = 0; i < 10; ++i)
+            addresses << QStringLiteral("https://long.test/assets/%1/script-%2.js").arg(b).arg(i);
+        manyBlocks << block(prose(40, b), addresses.join(QLatin1Char('\n')));
+    }
+    QList<mobileInsightsEntry::Ptr> sharingBlocks;
+    for (int b = 0; b < 20; ++b)
+        sharingBlocks << block(prose(40, b), longAddress);
+    return {rule(QStringLiteral("One long address"), {block(prose(40, 0), longAddress)}),
+            rule(QStringLiteral("Many blocks"), manyBlocks),
+            rule(QStringLiteral("Shared long text"), sharingBlocks)};
+}
+
 QByteArray reportOfSize(const QString &domain, int advices, qsizetype targetBytes)
 {
     // The size grows nearly linearly with the prose length: measure once,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "report/mobileInsightsEntry.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Analysis answers made in code, shaped like the service's: a successful
@@ -28,5 +31,11 @@ struct LongLists {
 // entry whose one heading is a text of that many characters. In this order:
 // headings, speed tips, PageSpeed, consistency.
 QByteArray longListsReport(const QString &domain, const LongLists &sizes = LongLists());
+
+// PageSpeed rule rows, as the PageSpeed cell makes them, whose URL blocks are
+// far longer than a page has: one address of 2,000,000 characters; 10,000
+// blocks of 10 addresses; 20 blocks sharing one text of 2,000,000 characters
+// (rows made in memory can share it, an answer cannot).
+QList<mobileInsightsEntry::Ptr> longInsightRules();
 
 } // namespace ReportGenerator

@@ -18,6 +18,7 @@ class MobileInsightsTableHelper;
 class MobileOptimizationTableHelper;
 class QDialog;
 class QJsonObject;
+class QPlainTextEdit;
 class QTextEdit;
 
 namespace platform {
@@ -72,7 +73,7 @@ class AdvicesTableHelper : public QObject, public platform::TableDataSource
 
     // The insight details sheet and its text view.
     QPointer<QDialog> insightsDetailsWindow;
-    QPointer<QTextEdit> insightsDetailsText;
+    QPointer<QPlainTextEdit> insightsDetailsText;
 
     // Actions of the detail sheets.
     void showIndividualHeaders();

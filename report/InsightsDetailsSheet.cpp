@@ -5,14 +5,58 @@
 #include "platform/Sheet.h"
 #include "report/AdvicesTableHelper.h"
 #include "ui/DetailsWindow.h"
+#include "ui/ElidedText.h"
 #include "ui/SharedColors.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
+
+namespace {
+
+// An address longer than this is cut and ends with "…": no real address comes
+// near it, while one of megabytes holds the window for seconds as the sheet
+// lays it out. A block's title is held to it too.
+constexpr qsizetype maxLineCharacters = 2000;
+// The text ends with a line "…" once it holds this much: some sixty addresses
+// of ordinary length, more than a rule lists. Opening the sheet lays out each
+// line in view whole, so a screenful of long addresses costs by its length:
+// more would keep the window waiting.
+constexpr qsizetype maxTextCharacters = 6000;
+// How far a cut address is read on for where the next one starts: beyond any
+// address, and quick to search. Past it the block's other addresses are left
+// out, so an address of any length costs the same.
+constexpr qsizetype maxAddressReach = 100000;
+
+// Adds a line, or, once the text is full, the closing line "…" and answers
+// false: nothing more is read, so the blocks cost what is shown of them.
+bool appendLine(QString &text, const QString &line)
+{
+    if (text.size() >= maxTextCharacters) {
+        text += QStringLiteral("\u2026\n");
+        return false;
+    }
+    text += line + QLatin1Char('\n');
+    return true;
+}
+
+// Adds a block's addresses, one a line.
+bool appendAddresses(QString &text, QStringView addresses)
+{
+    for (qsizetype start = 0;;) {
+        const QStringView rest = addresses.mid(start);
+        const qsizetype end = rest.left(maxAddressReach).indexOf(u'\n');
+        if (!appendLine(text, ElidedText::bounded(end < 0 ? rest : rest.left(end), maxLineCharacters)))
+            return false;
+        if (end < 0)
+            return true;
+        start += end + 1;
+    }
+}
+
+} // namespace
 
 DetailsWindow *InsightsDetailsSheet::load(QWidget *window, AdvicesTableHelper &helper)
 {
@@ -20,6 +64,8 @@ DetailsWindow *InsightsDetailsSheet::load(QWidget *window, AdvicesTableHelper &h
     Ui::InsightsDetailsWindow form;
     form.setupUi(sheet);
     sheet->awakeFromNib();
+    // A plain text view: it lays out only the lines that come into view, where
+    // a rich one lays out every line before the sheet shows.
     form.insightsDetailsText->document()->setDocumentMargin(10);
     sheet->hide();
     helper.insightsDetailsWindow = sheet;
@@ -34,9 +80,10 @@ QString InsightsDetailsSheet::detailsText(const mobileInsightsEntry &row)
     for (const mobileInsightsEntry::Ptr &block : row.urlBlocks) {
         if (!block)
             continue;
-        QString title = block->title;
+        QString title = ElidedText::bounded(block->title, maxLineCharacters);
         title.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        text += title + QLatin1Char('\n') + block->text + QLatin1Char('\n');
+        if (!appendLine(text, title) || !appendAddresses(text, block->text))
+            return text;
     }
     return text;
 }
@@ -53,13 +100,14 @@ void InsightsDetailsSheet::show(AdvicesTableHelper &helper, const platform::Noti
     // otherwise be built before the main window's first picture.
     if (!helper.insightsDetailsWindow)
         load(platform::sheetParentWindow(), helper);
-    if (QTextEdit *view = helper.insightsDetailsText) {
-        view->setPlainText(detailsText(*row));
+    if (QPlainTextEdit *view = helper.insightsDetailsText) {
+        // The text takes the format of the insertion point: grey in the
+        // one layout pass, where formatting it afterwards would lay it all
+        // out a second time.
         QTextCharFormat gray;
         gray.setForeground(grayTextColor());
-        QTextCursor all(view->document());
-        all.select(QTextCursor::Document);
-        all.setCharFormat(gray);
+        view->setCurrentCharFormat(gray);
+        view->setPlainText(detailsText(*row));
     }
     QWidget *window = platform::mainWindow();
     if (!window || !helper.insightsDetailsWindow)

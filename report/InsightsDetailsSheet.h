@@ -22,7 +22,8 @@ class InsightsDetailsSheet
     static DetailsWindow *load(QWidget *window, AdvicesTableHelper &helper);
 
     // Each block's title on one line (line breaks become blanks), then its
-    // URLs, then a line break.
+    // URLs, then a line break. A line longer than any address is cut, and so
+    // is the text once it holds thousands of them, each cut ending in "…".
     static QString detailsText(const mobileInsightsEntry &row);
 
     // The row carried under "user_data" fills the text and the sheet opens

@@ -269,8 +269,15 @@ void HostsController::showHelp()
         platform::consoleLog(QStringLiteral("error"));
         return;
     }
-    if (QDesktopServices::openUrl(url))
+    if (QDesktopServices::openUrl(url)) {
         platform::consoleLog(QStringLiteral("ok"));
+        return;
+    }
+    // Without a browser (or xdg-open) nothing would show at all: the user
+    // gets the address to open by hand.
+    Validator::shared().displayAlertForWindow(
+        QStringLiteral("Open this address in a web browser:\n") + url.toString(), mainWindow, 400,
+        QStringLiteral("Unable to open the product web site."));
 }
 
 void HostsController::updateSite()

@@ -22,6 +22,16 @@
 #include <QTest>
 #include <QTimer>
 
+namespace {
+
+// The product web site's home page, which Help opens.
+QString productSiteAddress()
+{
+    return QStringLiteral("https://") + QString::fromUtf8(BuildConfig::productSite) + QStringLiteral("/");
+}
+
+} // namespace
+
 // The domain list and the actions that add and delete sites, on the real
 // main window with the real store.
 class TstDomains : public QObject
@@ -44,6 +54,8 @@ private slots:
     void undoFollowsStoreChanges();
     void addedSiteTakingSelectedRowIsAnalysed();
     void helpOpensProductSite();
+    void helpWithoutBrowserGivesAddress_data();
+    void helpWithoutBrowserGivesAddress();
 
 private:
     static QStringList listedDomains(AppHarness &harness);
@@ -325,8 +337,37 @@ void TstDomains::helpOpensProductSite()
     AppHarness harness;
     UrlOpenRecorder opened;
     QTest::mouseClick(harness.form().helpButton, Qt::LeftButton);
-    QCOMPARE(opened.lastOpened(), QUrl(QStringLiteral("https://") + QString::fromUtf8(BuildConfig::productSite) + "/"));
+    QCOMPARE(opened.lastOpened(), QUrl(productSiteAddress()));
     QCOMPARE(harness.consoleCount(QStringLiteral("ok")), 1);
+    QVERIFY(!AppHarness::visibleMessageBox());
+}
+
+void TstDomains::helpWithoutBrowserGivesAddress_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("help button") << false;
+    QTest::newRow("Help menu item") << true;
+}
+
+// Qt's offscreen platform opens no address, as a desktop without a browser
+// or xdg-open does not: the user is told so and given the address as text.
+void TstDomains::helpWithoutBrowserGivesAddress()
+{
+    QFETCH(bool, fromMenu);
+    AppHarness harness;
+    if (fromMenu)
+        harness.form().actionHelp->trigger();
+    else
+        QTest::mouseClick(harness.form().helpButton, Qt::LeftButton);
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+    QCOMPARE(box->text(), QStringLiteral("Unable to open the product web site."));
+    QCOMPARE(box->informativeText(), QStringLiteral("Open this address in a web browser:\n") + productSiteAddress());
+    QCOMPARE(box->parentWidget(), harness.app().mainWindow());
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QCOMPARE(harness.consoleCount(QStringLiteral("ok")), 0);
+    box->buttons().constFirst()->click();
+    QVERIFY(!AppHarness::visibleMessageBox());
 }
 
 QTEST_MAIN(TstDomains)

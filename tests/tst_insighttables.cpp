@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -277,7 +278,7 @@ void TestInsightTables::sheetOnTheMainWindow()
                                                          block("• Optimize CSS:", "https://a/s.css")})));
     QDialog *sheet = findSheet();
     QVERIFY(sheet);
-    auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
+    auto *text = sheet->findChild<QPlainTextEdit *>(QStringLiteral("insightsDetailsText"));
     QVERIFY(platform::isSheetShown(sheet));
     QVERIFY(sheet->isVisible());
     QCOMPARE(sheet->parentWidget(), harness.app().mainWindow());
@@ -311,7 +312,7 @@ void TestInsightTables::noMainWindowNoSheet()
         {{QStringLiteral("user_data"), QVariant::fromValue(row("entry", "r", "s", {}, {block("• b", "u")}))}});
     auto *sheet = harness.app().mainWindow()->findChild<QDialog *>(QStringLiteral("InsightsDetailsWindow"));
     QVERIFY(sheet);
-    auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
+    auto *text = sheet->findChild<QPlainTextEdit *>(QStringLiteral("insightsDetailsText"));
     QCOMPARE(text->toPlainText(), QStringLiteral("• b\nu\n"));
     QVERIFY(!platform::isSheetShown(sheet));
     QVERIFY(!sheet->isVisible());

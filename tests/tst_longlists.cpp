@@ -4,11 +4,13 @@
 #include "ui_MainWindowForm.h"
 
 #include "app/MainInterface.h"
+#include "platform/NotificationCenter.h"
 #include "platform/TableCellView.h"
 #include "platform/TableView.h"
 #include "report/AdvicesKeyConsistencyCell.h"
 #include "report/AdvicesKeyConsistencyTableHelper.h"
 #include "report/OneLineCellView.h"
+#include "report/mobileInsightsEntry.h"
 #include "ui/MainWindow.h"
 
 #include <QAbstractScrollArea>
@@ -16,11 +18,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QtTest>
 
 using platform::TableCellView;
 using platform::TableView;
+using InsightRow = mobileInsightsEntry::Ptr;
 
 namespace {
 
@@ -60,6 +64,23 @@ QJsonObject headingsOf(const QJsonArray &h1)
 {
     return {{"type", "headings"}, {"total_headings", h1.size()}, {"count", QJsonObject{{"h1", h1.size()}}},
             {"headings", QJsonObject{{"h1", h1}}}};
+}
+
+InsightRow urlBlock(const QString &title, const QString &urls)
+{
+    return std::make_shared<mobileInsightsEntry>(title, urls, QStringLiteral("url_block"), QString());
+}
+
+// An address of 2,000,000 characters, and what the insight details sheet
+// shows of it.
+QString longAddress()
+{
+    return QStringLiteral("https://long.test/") + QStringLiteral("path").repeated(500000);
+}
+
+QString cutLongAddress()
+{
+    return longAddress().left(2000) + QChar(0x2026);
 }
 
 // Every cell view a table holds, on screen or kept for reuse.
@@ -102,6 +123,8 @@ class TestLongLists : public QObject
     void consistencyColumnsReachableInSmallestWindow();
     void headingsSheetIsBounded_data();
     void headingsSheetIsBounded();
+    void insightDetailsSheetIsBounded_data();
+    void insightDetailsSheetIsBounded();
 };
 
 void TestLongLists::embeddedTablesHoldOnlyRowsOnScreen_data()
@@ -277,6 +300,65 @@ void TestLongLists::headingsSheetIsBounded()
         QVERIFY(shownLines.size() > 1000);
         QCOMPARE(shownLines.last(), QString(QChar(0x2026)));
     }
+}
+
+void TestLongLists::insightDetailsSheetIsBounded_data()
+{
+    QTest::addColumn<QList<InsightRow>>("blocks");
+    QTest::addColumn<int>("lines"); // -1: more than the sheet holds
+    QTest::addColumn<QString>("lastLine");
+
+    const QString address = longAddress();
+    QTest::newRow("an address of 2,000,000 characters")
+        << QList<InsightRow>{urlBlock(QStringLiteral("\u2022 Block 0"), address)} << 2 << cutLongAddress();
+    QTest::newRow("an address of 5,000 characters, then another")
+        << QList<InsightRow>{urlBlock(QStringLiteral("\u2022 Block 0"),
+                                      address.left(5000) + QStringLiteral("\nhttps://long.test/b"))}
+        << 3 << QStringLiteral("https://long.test/b");
+    QList<InsightRow> many;
+    for (int b = 0; b < 10000; ++b) {
+        QStringList addresses;
+        for (int i = 0; i < 10; ++i)
+            addresses << QStringLiteral("https://many.test/%1/%2.js").arg(b).arg(i);
+        many << urlBlock(QStringLiteral("\u2022 Block %1").arg(b), addresses.join(QLatin1Char('\n')));
+    }
+    QTest::newRow("10,000 blocks of 10 addresses") << many << -1 << QString(QChar(0x2026));
+    QList<InsightRow> sharing;
+    for (int b = 0; b < 20; ++b)
+        sharing << urlBlock(QStringLiteral("\u2022 Block %1").arg(b), address);
+    QTest::newRow("20 blocks sharing a text of 2,000,000 characters")
+        << sharing << -1 << QString(QChar(0x2026));
+}
+
+// The insight details sheet shows the blocks in order, but no address, and
+// no number of them, can make it hold megabytes: a cut address and a cut list
+// end in "…", and the addresses after a cut one still show.
+void TestLongLists::insightDetailsSheetIsBounded()
+{
+    QFETCH(QList<InsightRow>, blocks);
+    QFETCH(int, lines);
+    QFETCH(QString, lastLine);
+
+    ReportTableFixture f(reportWidth, reportHeight);
+    const auto rule = std::make_shared<mobileInsightsEntry>(QStringLiteral("Rule"), QStringLiteral("Summary"),
+                                                            QStringLiteral("entry"), QString(), blocks);
+    platform::NotificationCenter::defaultCenter().post(
+        QStringLiteral("show_details_notification"), {},
+        {{QStringLiteral("user_data"), QVariant::fromValue(rule)}});
+    QPlainTextEdit *text = f.helper.insightsDetailsText;
+    QVERIFY(text);
+    const QString shown = text->toPlainText();
+    QVERIFY2(shown.size() < 10000, qPrintable(QString::number(shown.size())));
+    const QStringList shownLines = shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(shownLines.size() >= 2);
+    QCOMPARE(shownLines.first(), QStringLiteral("\u2022 Block 0"));
+    for (const QString &line : shownLines) {
+        if (line.startsWith(QLatin1String("https://long.test/path")))
+            QCOMPARE(line, cutLongAddress());
+    }
+    if (lines > 0)
+        QCOMPARE(shownLines.size(), lines);
+    QCOMPARE(shownLines.last(), lastLine);
 }
 
 QTEST_MAIN(TestLongLists)

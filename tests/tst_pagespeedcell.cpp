@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QImage>
 #include <QJsonArray>
@@ -482,7 +483,7 @@ void TestPageSpeedCell::fixtureReportInMainWindow()
     auto *sheet = harness.app().mainWindow()->findChild<QDialog *>(QStringLiteral("InsightsDetailsWindow"));
     QVERIFY(sheet && platform::isSheetShown(sheet));
     QVERIFY(QTest::qWaitForWindowExposed(sheet));
-    auto *text = sheet->findChild<QTextEdit *>(QStringLiteral("insightsDetailsText"));
+    auto *text = sheet->findChild<QPlainTextEdit *>(QStringLiteral("insightsDetailsText"));
     QVERIFY(text->toPlainText().startsWith(QStringLiteral("• Remove render-blocking JavaScript:\nhttps://")));
     QVERIFY(AppHarness::saveScreenshot(sheet, QStringLiteral("pagespeed_details")));
     sheet->findChild<QAbstractButton *>(QStringLiteral("closeButton"))->click();

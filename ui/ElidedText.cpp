@@ -102,11 +102,17 @@ int lineWidth(const QString &line, const QFont &font, bool wrap)
 
 QString ElidedText::bounded(const QString &text, qsizetype maxLength)
 {
+    // A text that is kept whole stays shared.
+    return text.size() <= maxLength ? text : bounded(QStringView(text), maxLength);
+}
+
+QString ElidedText::bounded(QStringView text, qsizetype maxLength)
+{
     if (text.size() <= maxLength)
-        return text;
+        return text.toString();
     // Never half a character.
     const qsizetype kept = maxLength > 0 && text.at(maxLength - 1).isHighSurrogate() ? maxLength - 1 : maxLength;
-    return text.left(kept) + Ellipsis;
+    return text.left(kept).toString() + Ellipsis;
 }
 
 QString ElidedText::toolTip(const QString &text, const QFont &font)

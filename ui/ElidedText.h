@@ -17,8 +17,10 @@ public:
     // What a tooltip holds of a text that does not fit.
     static constexpr qsizetype MaxToolTipLength = 2000;
 
-    // text, cut to maxLength characters followed by "…" when longer.
+    // text, cut to maxLength characters followed by "…" when longer. Only
+    // what is kept is copied.
     static QString bounded(const QString &text, qsizetype maxLength = MaxLength);
+    static QString bounded(QStringView text, qsizetype maxLength = MaxLength);
 
     // A tooltip showing the first MaxToolTipLength characters of text as
     // plain text, broken into lines of a readable width.
