@@ -55,25 +55,33 @@ const char *const ContactUs = "\n\nPlease contact us for more details.";
 // a stalled transfer never keeps the progress sheet up for good.
 constexpr int DefaultTimeoutMs = 60 * 1000;
 
-void setTextIfString(QLabel *field, const QJsonValue &value)
+std::optional<QString> textOf(const QJsonValue &value)
 {
-    if (value.isString())
-        ElidedLabel::setPlainText(field, value.toString());
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+// The printed value followed by its scale; nothing when the key is missing.
+std::optional<QString> figureOf(const QJsonValue &value, const char *scale)
+{
+    if (value.isUndefined())
+        return std::nullopt;
+    return platform::printedText(value) + QLatin1String(scale);
 }
 
 // "rank" values are texts of an integer: digits with an optional sign.
-void setIntegerIfIntegerText(QLabel *field, const QJsonValue &value)
+std::optional<QString> integerTextOf(const QJsonValue &value)
 {
-    if (!field || !value.isString())
-        return;
+    if (!value.isString())
+        return std::nullopt;
     // One final line break is let through, as a "$" anchor would.
     const QString text = value.toString();
     if (!platform::isIntegerText(text.endsWith(QLatin1Char('\n')) ? QStringView(text).chopped(1) : QStringView(text)))
-        return;
+        return std::nullopt;
     bool ok = false;
     const qint64 number = text.toLongLong(&ok, 10);
-    if (ok)
-        field->setText(QString::number(number));
+    if (!ok)
+        return std::nullopt;
+    return QString::number(number);
 }
 
 // Base64 that skips every character outside its alphabet (line breaks
@@ -607,23 +615,23 @@ void HostsController::queueReadError(const QString &closeText, const QString &al
                 {alertText, [this] { showReadError(); }}});
 }
 
-// Fills every header field that the report carries; a field whose key is
-// missing or unusable keeps what the previous report put there.
+// Fills every header field from the report. A field whose key is missing or
+// unusable shows what it showed before any report, never what an earlier
+// report (another site's, maybe) put there.
 void HostsController::populateHeader(const QJsonObject &data)
 {
-    double score = 0;
+    rememberHeaderTexts();
     const QJsonValue scoreValue = data.value(QStringLiteral("score"));
-    if (scoreValue.isDouble()) {
-        score = scoreValue.toDouble();
-        if (reportScoreIndicator) {
+    const double score = scoreValue.isDouble() ? scoreValue.toDouble() : 0;
+    if (reportScoreIndicator) {
+        if (scoreValue.isDouble())
             reportScoreIndicator->setHidden(false);
-            reportScoreIndicator->setProgress(double(float(score)) / 100.0);
-        }
-        if (reportScore)
-            reportScore->setText(platform::printedText(scoreValue));
+        reportScoreIndicator->setProgress(double(float(score)) / 100.0);
     }
-    setTextIfString(reportDomainName, data.value(QStringLiteral("domain")));
-    setTextIfString(reportDate, data.value(QStringLiteral("generated_readable")));
+    showHeaderText(reportScore, scoreValue.isDouble() ? std::optional<QString>(platform::printedText(scoreValue))
+                                                      : std::nullopt);
+    showHeaderText(reportDomainName, textOf(data.value(QStringLiteral("domain"))));
+    showHeaderText(reportDate, textOf(data.value(QStringLiteral("generated_readable"))));
     populateThumbnail(data);
 
     const double whole = std::trunc(score);
@@ -632,6 +640,25 @@ void HostsController::populateHeader(const QJsonObject &data)
         reportScoreImage->setImage(platform::imageNamed(QString::fromLatin1(scoreImage)));
 
     populateRankings(data);
+}
+
+void HostsController::rememberHeaderTexts()
+{
+    if (m_headerTextsRemembered)
+        return;
+    m_headerTextsRemembered = true;
+    for (const QLabel *field : {reportScore.data(), reportDomainName.data(), reportDate.data(), alexaRank.data(),
+                                domainAuthority.data(), linksEquity.data(), linksToUrl.data(), mobileSpeed.data(),
+                                desktopSpeed.data(), semRanking.data()}) {
+        if (field)
+            m_headerTexts.insert(field, field->text());
+    }
+}
+
+void HostsController::showHeaderText(QLabel *field, const std::optional<QString> &text)
+{
+    if (field)
+        ElidedLabel::setPlainText(field, text ? *text : m_headerTexts.value(field));
 }
 
 void HostsController::populateThumbnail(const QJsonObject &data)
@@ -647,42 +674,34 @@ void HostsController::populateThumbnail(const QJsonObject &data)
         }
     }
     const QJsonValue address = data.value(QStringLiteral("thumbnail"));
-    if (!address.isString())
-        return;
     const QUrl url(address.toString(), QUrl::StrictMode);
-    if (url.isValid() && !url.isEmpty())
+    if (address.isString() && url.isValid() && !url.isEmpty()) {
         getImage(url);
+        return;
+    }
+    // No picture: the placeholder, and a download still under way for an
+    // earlier report must not land here.
+    ++m_thumbnailGeneration;
+    if (reportSiteThumbnail)
+        reportSiteThumbnail->setImage(platform::imageNamed(QStringLiteral("plaeholder")));
 }
 
 void HostsController::populateRankings(const QJsonObject &data)
 {
-    const QJsonValue alexa = data.value(QStringLiteral("alexa"));
-    if (alexa.isObject())
-        setIntegerIfIntegerText(alexaRank, alexa.toObject().value(QStringLiteral("rank")));
+    // Objects of another kind read as empty ones: every figure is missing.
+    showHeaderText(alexaRank, integerTextOf(data.value(QStringLiteral("alexa")).toObject().value(QStringLiteral("rank"))));
 
-    const QJsonValue moz = data.value(QStringLiteral("moz_ose"));
-    if (moz.isObject()) {
-        const QJsonObject figures = moz.toObject();
-        const QJsonValue authority = figures.value(QStringLiteral("domain_authority"));
-        if (!authority.isUndefined())
-            ElidedLabel::setPlainText(domainAuthority, platform::printedText(authority) + QStringLiteral(" /100"));
-        setTextIfString(linksEquity, figures.value(QStringLiteral("external_link_equity")));
-        setTextIfString(linksToUrl, figures.value(QStringLiteral("links_to_url")));
-    }
+    const QJsonObject moz = data.value(QStringLiteral("moz_ose")).toObject();
+    showHeaderText(domainAuthority, figureOf(moz.value(QStringLiteral("domain_authority")), " /100"));
+    showHeaderText(linksEquity, textOf(moz.value(QStringLiteral("external_link_equity"))));
+    showHeaderText(linksToUrl, textOf(moz.value(QStringLiteral("links_to_url"))));
 
-    const std::pair<const char *, QPointer<QLabel>> speeds[] = {{"mobile_speed", mobileSpeed},
-                                                                {"desktop_speed", desktopSpeed}};
-    for (const auto &[key, field] : speeds) {
-        const QJsonValue speed = data.value(QLatin1String(key));
-        if (!speed.isUndefined())
-            ElidedLabel::setPlainText(field, platform::printedText(speed) + QStringLiteral(" / 100"));
-    }
+    showHeaderText(mobileSpeed, figureOf(data.value(QStringLiteral("mobile_speed")), " / 100"));
+    showHeaderText(desktopSpeed, figureOf(data.value(QStringLiteral("desktop_speed")), " / 100"));
 
-    const QJsonValue semrush = data.value(QStringLiteral("semrush"));
-    if (semrush.isObject()) {
-        setIntegerIfIntegerText(semRanking, semrush.toObject().value(QStringLiteral("rank")));
-        populateCompetitors(semrush.toObject().value(QStringLiteral("competitors")));
-    }
+    const QJsonObject semrush = data.value(QStringLiteral("semrush")).toObject();
+    showHeaderText(semRanking, integerTextOf(semrush.value(QStringLiteral("rank"))));
+    populateCompetitors(semrush.value(QStringLiteral("competitors")));
 }
 
 // One row of two labels per competitor, the first at the top. The rows are

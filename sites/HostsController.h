@@ -5,6 +5,7 @@
 #include "platform/StoredText.h"
 #include "platform/UrlLoader.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
@@ -164,6 +165,11 @@ private:
 
     // The report header.
     void populateHeader(const QJsonObject &data);
+    // Records what the header's text fields show before any report, at the
+    // first fill, for every later fill to start from.
+    void rememberHeaderTexts();
+    // Shows the text, or the field's text from before any report.
+    void showHeaderText(QLabel *field, const std::optional<QString> &text);
     void populateThumbnail(const QJsonObject &data);
     void populateRankings(const QJsonObject &data);
     void populateCompetitors(const QJsonValue &competitors);
@@ -196,4 +202,7 @@ private:
     std::atomic<int> m_thumbnailGeneration{0};
     // The site whose report the report table holds; none at launch.
     QString m_reportSite;
+    // What the header's text fields showed before the first report.
+    QHash<const QLabel *, QString> m_headerTexts;
+    bool m_headerTextsRemembered = false;
 };

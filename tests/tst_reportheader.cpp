@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QTest>
 
@@ -47,10 +48,21 @@ QStringList competitorTexts(QWidget *container)
     return texts;
 }
 
+// What the header's text fields show, by name.
+QMap<QString, QString> headerTexts(Ui::MainWindowForm &f)
+{
+    QMap<QString, QString> texts;
+    for (QLabel *field : {f.reportScore, f.reportDomainName, f.reportDate, f.alexaRank, f.domainAuthority,
+                          f.linksEquity, f.linksToUrl, f.mobileSpeed, f.desktopSpeed, f.semRanking})
+        texts.insert(field->objectName(), field->text());
+    return texts;
+}
+
 } // namespace
 
 // The report header parser: every field, the score thresholds, what a later
-// report leaves alone, and the failure steps behind the analysis steps.
+// report shows of an earlier one (nothing), and the failure steps behind the
+// analysis steps.
 class TstReportHeader : public QObject
 {
     Q_OBJECT
@@ -59,7 +71,7 @@ private slots:
     void fields();
     void scoreImage_data();
     void scoreImage();
-    void laterReportKeepsMissingFields();
+    void laterReportShowsOnlyItsOwnFields();
     void competitors();
     void thumbnail();
     void failureSteps_data();
@@ -125,23 +137,31 @@ void TstReportHeader::scoreImage()
         QCOMPARE(harness.form().reportScore->text(), score);
 }
 
-void TstReportHeader::laterReportKeepsMissingFields()
+// A later report shows only what it carries: every field it lacks, or holds
+// a bad value for, shows what it showed before any report.
+void TstReportHeader::laterReportShowsOnlyItsOwnFields()
 {
     AppHarness harness;
     Ui::MainWindowForm &f = harness.form();
     HostsController &c = harness.controller();
-    c.populateContent(report(QStringLiteral(R"({"score": 60, "domain": "a.test", "alexa": {"rank": "10"},
-        "semrush": {"rank": "5", "competitors": [{"domain": "b.test", "rank": 3}]}, "advices": [{"type": "x"}]})")));
-    // Bad values count as missing; a report without "semrush" keeps the rows.
-    c.populateContent(report(QStringLiteral(R"({"domain": 12, "alexa": {"rank": "12abc"}, "advices": []})")));
-    QCOMPARE(f.reportDomainName->text(), QStringLiteral("a.test"));
-    QCOMPARE(f.alexaRank->text(), QStringLiteral("10"));
-    QCOMPARE(f.reportScore->text(), QStringLiteral("60"));
+    const QMap<QString, QString> beforeAnyReport = headerTexts(f);
+    c.populateContent(report(QStringLiteral(R"({"score": 60, "domain": "a.test",
+        "generated_readable": "January 1, 2001", "thumb_desktop": "%1", "alexa": {"rank": "10"},
+        "moz_ose": {"domain_authority": 77, "external_link_equity": "1.2K", "links_to_url": "3,400"},
+        "mobile_speed": 13, "desktop_speed": 27,
+        "semrush": {"rank": "5", "competitors": [{"domain": "c.test", "rank": 3}]}, "advices": [{"type": "x"}]})")
+                             .arg(QString::fromLatin1(pngBytes(Qt::red).toBase64()))));
+    for (auto it = beforeAnyReport.begin(); it != beforeAnyReport.end(); ++it)
+        QVERIFY2(headerTexts(f).value(it.key()) != it.value(), qPrintable(it.key()));
     QCOMPARE(competitorTexts(f.semCompetitorsView).size(), 2);
-    // "semrush" without "competitors" removes the rows and adds none.
-    c.populateContent(report(QStringLiteral(R"({"semrush": {"rank": 9}, "advices": []})")));
-    QCOMPARE(competitorTexts(f.semCompetitorsView).size(), 0);
-    QCOMPARE(f.semRanking->text(), QStringLiteral("5"));
+
+    c.populateContent(report(QStringLiteral(
+        R"({"domain": 12, "alexa": {"rank": "12abc"}, "moz_ose": [], "semrush": "5", "advices": []})")));
+    QCOMPARE(headerTexts(f), beforeAnyReport);
+    QCOMPARE(competitorTexts(f.semCompetitorsView), QStringList());
+    QCOMPARE(f.reportScoreIndicator->progress(), 0.0);
+    QCOMPARE(f.reportSiteThumbnail->image().name(), QStringLiteral("plaeholder"));
+
     // An answer that stops before the advice list leaves list and table.
     c.populateContent(report(QStringLiteral(R"({"advices": [{"type": "a"}, {"type": "b"}]})")));
     c.populateContent(QStringLiteral(R"({"status":"SUCCESS"})"));
