@@ -145,17 +145,24 @@ private:
     static bool holdsReport(const ParsedAnswer &parsed);
     // `site` is the domain the answer is for; empty when not known.
     void populateParsedContent(const platform::StoredText &answer, ParsedAnswer parsed, const QString &site);
-    bool populateReportData(const platform::StoredText &answer, ParsedAnswer parsed);
+    bool populateReportData(const platform::StoredText &answer, ParsedAnswer parsed, const QString &site);
     void populateFromCache(const platform::StoredText &answer, ParsedAnswer parsed, const QString &site);
     void storeAndPopulate(const QByteArray &body, int index, const QString &site);
     void completeReportSteps();
     void closeProgressWindow(const QString &consoleText);
-    void revealReport();
+    // Shows the site's report when the report table holds the one stored for
+    // it, else the no-data box: an analysis that brings no report leaves the
+    // site's stored one on screen, and never shows another site's as its.
+    void revealReport(const QString &site);
+    bool showsStoredReportOf(const QString &site) const;
     void finishAnalysis();
     void showNoData();
     void showNetworkError(const std::optional<QString> &error);
     void showHttpError(const platform::UrlResponse &response);
     void showReadError();
+    // The alert of an answer that holds no report and says no more than
+    // that, or gives the service's message.
+    void showAnalysisError(const std::optional<QString> &message);
 
     void queueStoredAnswerSteps(const platform::StoredText &answer, std::shared_ptr<ParsedAnswer> parsed,
                                 const QString &site);
@@ -174,7 +181,10 @@ private:
     void populateRankings(const QJsonObject &data);
     void populateCompetitors(const QJsonValue &competitors);
     void showThumbnail(const std::optional<QByteArray> &data, const std::optional<QString> &error, int generation);
-    void queueReadError(const QString &closeText, const QString &alertText);
+    // The steps that end an analysis whose answer holds no report: the
+    // site's stored report, or the no-data box, and one alert.
+    void queueReadError(const QString &closeText, const QString &alertText, const QString &site);
+    void queueAnalysisFailure(const QString &site, const std::optional<QString> &message);
 
     // The PDF report.
     void handlePdfRequestResponse(const std::optional<QByteArray> &data,
