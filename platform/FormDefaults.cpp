@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace platform {
@@ -35,6 +36,15 @@ void FormDefaults::restore() const
             continue;
         restoreLook(view);
         restoreContent(view);
+        restoreScrollPlace(view);
+    }
+}
+
+void FormDefaults::restoreScrollPlaces() const
+{
+    for (const View &view : m_views) {
+        if (view.widget)
+            restoreScrollPlace(view);
     }
 }
 
@@ -118,6 +128,18 @@ void FormDefaults::restoreContent(const View &view)
         const Image &image = imageView->image();
         if (image.icon().cacheKey() != view.image.icon().cacheKey() || image.name() != view.image.name())
             imageView->setImage(view.image);
+    }
+}
+
+// After the content: a text put back may move its view's scroll place.
+void FormDefaults::restoreScrollPlace(const View &view)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(view.widget.data());
+    if (!area)
+        return;
+    for (QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        if (bar->value() != bar->minimum())
+            bar->setValue(bar->minimum());
     }
 }
 

@@ -17,9 +17,9 @@ namespace platform {
 
 // What a form's views show as the form left them: the texts, pictures,
 // icons, button states, fonts, colours and visibility of its labels, image
-// views, buttons, text views and scroll areas. A cell view taken again from
-// a table's reuse pool is put back to these, so that it shows nothing of the
-// row it showed before.
+// views, buttons, text views and scroll areas, the scroll areas at their
+// start. A cell view taken again from a table's reuse pool is put back to
+// these, so that it shows nothing of the row it showed before.
 //
 // Only the form's own views count (named, not Qt's inner parts); the cells
 // of a table embedded in the form keep their own state, which their table
@@ -32,6 +32,9 @@ public:
     // Puts every recorded view back; a view already as recorded is left alone,
     // so a view that shows its defaults costs a comparison per property.
     void restore() const;
+    // Scrolls every recorded scroll area back to its start (top and left),
+    // and leaves the rest of what the views show alone.
+    void restoreScrollPlaces() const;
 
 private:
     struct View {
@@ -50,6 +53,7 @@ private:
     static View viewOf(QWidget *widget);
     static void restoreLook(const View &view);
     static void restoreContent(const View &view);
+    static void restoreScrollPlace(const View &view);
 
     std::vector<View> m_views;
 };

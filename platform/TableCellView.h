@@ -43,6 +43,9 @@ public:
     // its own beyond its form's views clears it too (calling this first).
     void rememberFormDefaults() { m_formDefaults.remember(this); }
     virtual void prepareForReuse();
+    // Puts the view's scroll areas back at their start, as its form shows
+    // them, and leaves what they show alone.
+    void restoreScrollPlaces() { m_formDefaults.restoreScrollPlaces(); }
 
     // The bytes the view was last filled from, when its data source named
     // them (empty otherwise): a view handed out again for the same bytes

@@ -226,6 +226,22 @@ void TableView::reloadData()
         notifySelectionChanged(-1);
 }
 
+void TableView::restoreScrollPlacesOfViews()
+{
+    for (const auto &[row, live] : m_live) {
+        for (const QPointer<QWidget> &cell : live.cells) {
+            if (auto *view = qobject_cast<TableCellView *>(cell.data()))
+                view->restoreScrollPlaces();
+        }
+    }
+    for (const QList<QPointer<TableCellView>> &pool : std::as_const(m_pool)) {
+        for (const QPointer<TableCellView> &view : pool) {
+            if (view)
+                view->restoreScrollPlaces();
+        }
+    }
+}
+
 void TableView::scheduleReload()
 {
     if (m_reloadPending)

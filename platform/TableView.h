@@ -95,6 +95,10 @@ public:
     // source's callbacks while rows are being built, the reload runs once
     // control is back in the event loop.
     void reloadData();
+    // Scrolls every cell view the table holds, in its rows or its reuse pool,
+    // back to the start of its lists and texts: for other content than the
+    // table showed, also in views handed out again for the same bytes.
+    void restoreScrollPlacesOfViews();
     int numberOfRows() const { return int(m_rowTops.size()) - 1; }
 
     int selectedRow() const { return m_selectedRow; }

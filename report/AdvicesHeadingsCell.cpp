@@ -6,6 +6,7 @@
 #include "report/AdvicesTableHelper.h"
 #include "report/CellReading.h"
 #include "report/WheelPassThrough.h"
+#include "sites/AdvicesManager.h"
 #include "ui/SharedColors.h"
 
 #include <QJsonArray>
@@ -77,15 +78,19 @@ void AdvicesHeadingsCell::fill(AdvicesTableHelper &helper, platform::TableCellVi
     // The work item skips a helper or cell that went away before it ran.
     QPointer<AdvicesTableHelper> owner(&helper);
     QPointer<AdvicesHeadingsCell> target(cell);
-    platform::runOnMainAsync([owner, target, entry] {
+    // The report the cell is filled for, which a new one may follow before
+    // the work item runs.
+    const quint64 report = AdvicesManager::shared().generation();
+    platform::runOnMainAsync([owner, target, entry, report] {
         if (owner && target)
-            fillHeadingsTable(*owner->ds(), entry, target);
+            fillHeadingsTable(*owner->ds(), entry, target, report);
     });
 }
 
 void AdvicesHeadingsCell::fillHeadingsTable(AdvicesHeadingsTableHelper &ds, const QJsonObject &entry,
-                                            AdvicesHeadingsCell *cell)
+                                            AdvicesHeadingsCell *cell, quint64 report)
 {
+    ds.beginReport(report);
     const auto counts = headingCounts(entry);
     if (!counts)
         return;

@@ -40,10 +40,12 @@ class AdvicesHeadingsCell : public platform::TableCellView
     static void fill(AdvicesTableHelper &helper, platform::TableCellView *view, const QJsonObject &entry);
     static std::optional<double> height(const QJsonObject &entry, double rowHeight);
 
-    // Puts the entry's "count" into the shared data source and shows it in
-    // the cell's table; without a usable "count" the table is left alone.
+    // Puts the entry's "count" into the shared data source, which starts
+    // afresh for each report (`report`: AdvicesManager's generation), and
+    // shows it in the cell's table; without a usable "count" the table is
+    // not wired to it.
     static void fillHeadingsTable(AdvicesHeadingsTableHelper &ds, const QJsonObject &entry,
-                                  AdvicesHeadingsCell *cell);
+                                  AdvicesHeadingsCell *cell, quint64 report);
 
   private:
     std::unique_ptr<Ui::AdvicesHeadingsCell> ui;

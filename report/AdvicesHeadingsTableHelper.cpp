@@ -14,11 +14,23 @@ QString columnIdentifier(int column)
 
 } // namespace
 
-AdvicesHeadingsTableHelper::AdvicesHeadingsTableHelper(QObject *parent)
-    : QObject(parent), m_rows{{QStringLiteral("h1"), QStringLiteral("0")}, {QStringLiteral("h2"), QStringLiteral("0")},
-                              {QStringLiteral("h3"), QStringLiteral("0")}, {QStringLiteral("h4"), QStringLiteral("0")},
-                              {QStringLiteral("h5"), QStringLiteral("0")}, {QStringLiteral("h6"), QStringLiteral("0")}}
+AdvicesHeadingsTableHelper::AdvicesHeadingsTableHelper(QObject *parent) : QObject(parent), m_rows(sixTagsAtZero()) {}
+
+QMap<QString, QString> AdvicesHeadingsTableHelper::sixTagsAtZero()
 {
+    return {{QStringLiteral("h1"), QStringLiteral("0")}, {QStringLiteral("h2"), QStringLiteral("0")},
+            {QStringLiteral("h3"), QStringLiteral("0")}, {QStringLiteral("h4"), QStringLiteral("0")},
+            {QStringLiteral("h5"), QStringLiteral("0")}, {QStringLiteral("h6"), QStringLiteral("0")}};
+}
+
+void AdvicesHeadingsTableHelper::beginReport(quint64 report)
+{
+    if (report == m_report)
+        return;
+    m_report = report;
+    m_rows = sixTagsAtZero();
+    // A reused cell's table shows the earlier report's counts until reloaded.
+    m_tables.reloadAll(this, [](platform::TableView *served) { served->reloadData(); });
 }
 
 void AdvicesHeadingsTableHelper::setValues(const QString &tag, const QString &count)

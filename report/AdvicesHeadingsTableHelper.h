@@ -10,8 +10,8 @@
 
 // Data source of the small table in every headings cell: one column per
 // heading tag in text order, the upper-cased tag over its count. One instance
-// serves every headings cell, and its counts stay from one report to the next
-// until a report names the tag again.
+// serves every headings cell; each report's counts start from the six tags
+// h1 to h6 at "0", whatever an earlier report counted.
 class AdvicesHeadingsTableHelper : public QObject, public platform::TableDataSource
 {
     Q_OBJECT
@@ -22,7 +22,11 @@ class AdvicesHeadingsTableHelper : public QObject, public platform::TableDataSou
     QMap<QString, QString> rows() const { return m_rows; }
     void setRows(const QMap<QString, QString> &rows) { m_rows = rows; }
 
-    // Adds the tag or replaces its count; no tag is ever removed.
+    // Puts the counts back to the six tags at "0" when `report` (a number
+    // that tells reports apart) is not the report they were counted for, and
+    // shows that in every table served.
+    void beginReport(quint64 report);
+    // Adds the tag or replaces its count; within a report no tag is removed.
     void setValues(const QString &tag, const QString &count);
 
     // Makes this the table's data source and reloads it, together with every
@@ -37,6 +41,9 @@ class AdvicesHeadingsTableHelper : public QObject, public platform::TableDataSou
     static void setUpTable(platform::TableView *table);
 
   private:
+    static QMap<QString, QString> sixTagsAtZero();
+
     QMap<QString, QString> m_rows;
+    quint64 m_report = 0;
     ServedTables m_tables;
 };

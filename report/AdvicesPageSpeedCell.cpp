@@ -188,24 +188,33 @@ void AdvicesPageSpeedCell::fill(AdvicesTableHelper &helper, platform::TableCellV
     if (cell->speedTabs)
         helper.speedTabsDelegate()->becomeDelegateOf(cell->speedTabs);
 
-    if (!entry.contains(resultsKey))
-        return;
     const QJsonValue results = entry.value(resultsKey);
-    if (!results.isObject()) {
+    if (entry.contains(resultsKey) && !results.isObject())
         platform::consoleLog(QStringLiteral("not ok"));
-        return;
-    }
-    // A platform the results lack keeps what the (reused) cell showed.
+    // A platform the results lack shows nothing: a reused cell and the shared
+    // data sources would otherwise show an earlier report's.
     const QJsonObject platforms = results.toObject();
     if (platforms.contains(mobileKey))
         cell->fillPlatform(platforms.value(mobileKey), cell->mobilePreview, cell->mobileInsightsTable,
                            helper.pageSpeedInsightsMobileDs(), true);
-    if (platforms.contains(desktopKey)) {
+    else
+        clearPlatform(cell->mobilePreview, cell->mobileInsightsTable, helper.pageSpeedInsightsMobileDs());
+    if (platforms.contains(desktopKey))
         cell->fillPlatform(platforms.value(desktopKey), cell->desktopPreview, cell->desktopInsightsTable,
                            helper.pageSpeedInsightsDesktopDs(), false);
-        if (cell->desktopInsightsTable)
-            cell->desktopInsightsTable->viewport()->update();
-    }
+    else
+        clearPlatform(cell->desktopPreview, cell->desktopInsightsTable, helper.pageSpeedInsightsDesktopDs());
+    if (cell->desktopInsightsTable)
+        cell->desktopInsightsTable->viewport()->update();
+}
+
+void AdvicesPageSpeedCell::clearPlatform(platform::ImageView *preview, platform::TableView *table,
+                                         MobileInsightsTableHelper *dataSource)
+{
+    if (preview)
+        preview->setImage(platform::Image());
+    dataSource->serve(table);
+    dataSource->setValues({});
 }
 
 void AdvicesPageSpeedCell::fillPlatform(const QJsonValue &platformResults, platform::ImageView *preview,

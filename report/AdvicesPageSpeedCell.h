@@ -59,6 +59,8 @@ class AdvicesPageSpeedCell : public platform::TableCellView
   private:
     void fillPlatform(const QJsonValue &platformResults, platform::ImageView *preview,
                       platform::TableView *table, MobileInsightsTableHelper *dataSource, bool withUsability);
+    static void clearPlatform(platform::ImageView *preview, platform::TableView *table,
+                              MobileInsightsTableHelper *dataSource);
 
     std::unique_ptr<Ui::AdvicesPageSpeedCell> ui;
 };

@@ -36,6 +36,8 @@ void AdvicesTableview::reloadDataFromTop()
         const QSignalBlocker quiet(bar);
         bar->setValue(0);
     }
+    // A cell handed out again for an entry it showed keeps all else.
+    restoreScrollPlacesOfViews();
     reloadData();
     viewport()->update();
 }

@@ -14,7 +14,7 @@ class AdvicesTableview : public platform::TableView
     void setGridColor(const QColor &color) override;
 
     // Reloads the table scrolled to its top, for a report other than the
-    // one it showed.
+    // one it showed; the lists and texts in its cells start at their top too.
     void reloadDataFromTop();
 
   protected:

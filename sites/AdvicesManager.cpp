@@ -113,6 +113,7 @@ void AdvicesManager::setEntries(const QJsonArray &entries)
     m_spans.clear();
     m_recent.clear();
     m_fromAnswer = false;
+    ++m_generation;
 }
 
 void AdvicesManager::setEntriesFromAnswer(const platform::StoredText &answer, const QByteArray &utf8,
@@ -125,6 +126,7 @@ void AdvicesManager::setEntriesFromAnswer(const platform::StoredText &answer, co
     m_spans = advices;
     m_recent.clear();
     m_fromAnswer = true;
+    ++m_generation;
 }
 
 void AdvicesManager::releaseParsed()

@@ -52,6 +52,9 @@ class AdvicesManager
     // never holds two reports' parsed entries at once. They are read again
     // from the answer when asked for.
     void releaseParsed();
+    // Goes up with every list set: views that share state across the entries
+    // of one list tell a new report from further rows of the same one by it.
+    quint64 generation() const { return m_generation; }
 
   private:
     AdvicesManager() = default;
@@ -63,5 +66,6 @@ class AdvicesManager
     QByteArray m_utf8;
     QList<platform::JsonSpan> m_spans;
     bool m_fromAnswer = false;
+    quint64 m_generation = 0;
     mutable QList<std::pair<int, QJsonValue>> m_recent;
 };

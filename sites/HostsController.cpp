@@ -25,6 +25,7 @@
 #include "sites/ServiceEndpoint.h"
 #include "sites/Utils.h"
 #include "ui/ElidedLabel.h"
+#include "ui/ElidedText.h"
 #include "ui/MainWindow.h"
 #include "ui/ScoreProgressBar.h"
 #include "validation/Validator.h"
@@ -55,25 +56,51 @@ const char *const ContactUs = "\n\nPlease contact us for more details.";
 // a stalled transfer never keeps the progress sheet up for good.
 constexpr int DefaultTimeoutMs = 60 * 1000;
 
-void setTextIfString(QLabel *field, const QJsonValue &value)
+// What an alert quotes of the service's message at most: a few lines of the
+// alert's width, for a text that may be of any length.
+constexpr qsizetype MaxAlertMessageLength = 300;
+
+std::optional<QString> textOf(const QJsonValue &value)
 {
-    if (value.isString())
-        ElidedLabel::setPlainText(field, value.toString());
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+// The printed value followed by its scale; nothing when the key is missing.
+std::optional<QString> figureOf(const QJsonValue &value, const char *scale)
+{
+    if (value.isUndefined())
+        return std::nullopt;
+    return platform::printedText(value) + QLatin1String(scale);
 }
 
 // "rank" values are texts of an integer: digits with an optional sign.
-void setIntegerIfIntegerText(QLabel *field, const QJsonValue &value)
+std::optional<QString> integerTextOf(const QJsonValue &value)
 {
-    if (!field || !value.isString())
-        return;
+    if (!value.isString())
+        return std::nullopt;
     // One final line break is let through, as a "$" anchor would.
     const QString text = value.toString();
     if (!platform::isIntegerText(text.endsWith(QLatin1Char('\n')) ? QStringView(text).chopped(1) : QStringView(text)))
-        return;
+        return std::nullopt;
     bool ok = false;
     const qint64 number = text.toLongLong(&ok, 10);
-    if (ok)
-        field->setText(QString::number(number));
+    if (!ok)
+        return std::nullopt;
+    return QString::number(number);
+}
+
+// The service's own account of a failure, fit for an alert: its blanks and
+// line breaks made single blanks, and a long text cut short; nothing when the
+// answer gives none.
+std::optional<QString> failureMessageOf(const QJsonObject &answer)
+{
+    const QJsonValue message = answer.value(QStringLiteral("message"));
+    if (!message.isString())
+        return std::nullopt;
+    const QString line = ElidedText::bounded(message.toString(), MaxAlertMessageLength).simplified();
+    if (line.isEmpty())
+        return std::nullopt;
+    return line;
 }
 
 // Base64 that skips every character outside its alphabet (line breaks
@@ -366,7 +393,7 @@ void HostsController::queueStoredAnswerSteps(const platform::StoredText &answer,
                  [this, answer, parsed, site] { populateFromCache(answer, std::move(*parsed), site); }},
                 {QStringLiteral("refresh data 1"), [this] { completeReportSteps(); }},
                 {QString(), [this] { closeProgressWindow(QStringLiteral("near the end")); }},
-                {QStringLiteral("almost there..."), [this] { revealReport(); }},
+                {QStringLiteral("almost there..."), [this, site] { revealReport(site); }},
                 {QStringLiteral("das ende!!!"), [this] { finishAnalysis(); }}});
 }
 
@@ -392,7 +419,7 @@ void HostsController::handleAnalysisResponse(const std::optional<QByteArray> &da
                       [this, body, index, site] { storeAndPopulate(body, index, site); }});
         steps.append({QStringLiteral("refresh data 1"), [this] { completeReportSteps(); }});
         steps.append({QString(), [this] { closeProgressWindow(QStringLiteral("near the end")); }});
-        steps.append({QStringLiteral("almost there..."), [this] { revealReport(); }});
+        steps.append({QStringLiteral("almost there..."), [this, site] { revealReport(site); }});
         steps.append({QStringLiteral("das ende!!!"), [this] { finishAnalysis(); }});
     }
     queueSteps(std::move(steps));
@@ -435,8 +462,11 @@ void HostsController::storeAndPopulate(const QByteArray &body, int index, const 
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString answer = decoder(body);
-    if (decoder.hasError())
-        return; // not text: nothing is stored and nothing is shown
+    if (decoder.hasError()) {
+        // Not text: nothing is stored, and the analysis failed.
+        queueAnalysisFailure(site, std::nullopt);
+        return;
+    }
     // The body is valid UTF-8, so it is read as it came, less the byte order
     // mark that the decoding drops too.
     const QByteArray utf8 = body.startsWith("\xEF\xBB\xBF") ? body.sliced(3) : body;
@@ -464,12 +494,25 @@ void HostsController::closeProgressWindow(const QString &consoleText)
     platform::endSheet(mainWindow, progressWindow);
 }
 
-void HostsController::revealReport()
+void HostsController::revealReport(const QString &site)
 {
+    if (!showsStoredReportOf(site)) {
+        showNoData();
+        return;
+    }
     if (reportScoreIndicator)
         reportScoreIndicator->setHidden(false);
     if (noDataBox)
         noDataBox->setHidden(true);
+}
+
+bool HostsController::showsStoredReportOf(const QString &site) const
+{
+    if (site.isNull() || site != m_reportSite)
+        return false;
+    HostsManager &hosts = HostsManager::shared();
+    const platform::ManagedObject *record = hosts.getEntry(hosts.getEntryByName(site));
+    return record && record->values().contains(QStringLiteral("cache"));
 }
 
 void HostsController::finishAnalysis()
@@ -503,6 +546,13 @@ void HostsController::showReadError()
 {
     Validator::shared().displayAlertForWindow(
         QStringLiteral("Unable to read site data.\nPlease contact us for more details."), mainWindow);
+}
+
+void HostsController::showAnalysisError(const std::optional<QString> &message)
+{
+    const QString reason = message ? QStringLiteral(": ") + *message : QStringLiteral(".");
+    Validator::shared().displayAlertForWindow(QStringLiteral("The analysis failed") + reason + QLatin1String(ContactUs),
+                                              mainWindow);
 }
 
 // ---- The report header ----------------------------------------------------
@@ -540,7 +590,7 @@ void HostsController::populateParsedContent(const platform::StoredText &answer, 
 {
     // The parsed answer is gone by the time the table is built: the table
     // reads the entries from their compact copy.
-    if (!populateReportData(answer, std::move(parsed)) || !advicesTable)
+    if (!populateReportData(answer, std::move(parsed), site) || !advicesTable)
         return;
     // Another site's report starts at its top; a fresh report of the site
     // the table shows keeps the reader's place.
@@ -552,21 +602,21 @@ void HostsController::populateParsedContent(const platform::StoredText &answer, 
 }
 
 // Fills the header and the advice entries; true when the report table is to
-// show them.
-bool HostsController::populateReportData(const platform::StoredText &answer, ParsedAnswer parsed)
+// show them. An answer that holds no report changes neither, so that the
+// report on screen stays as it was.
+bool HostsController::populateReportData(const platform::StoredText &answer, ParsedAnswer parsed,
+                                         const QString &site)
 {
     const std::optional<QJsonValue> &document = parsed.document;
-    // Every unusable answer ends with the no-data box, so that the report of
-    // the site shown before never passes for this one's.
     if (!document) {
         platform::consoleLog(QStringLiteral("Error while reading ") + parsed.error);
-        queueStep([this] { showNoData(); });
+        queueAnalysisFailure(site, std::nullopt);
         return false;
     }
     const QJsonObject report = document->toObject();
     if (!document->isObject() || !report.contains(QStringLiteral("status"))) {
         platform::consoleLog(QStringLiteral("Unknown server response ") + answer.text());
-        queueStep([this] { showNoData(); });
+        queueAnalysisFailure(site, failureMessageOf(report));
         return false;
     }
     if (report.value(QStringLiteral("status")) != QJsonValue(QStringLiteral("SUCCESS"))) {
@@ -576,61 +626,60 @@ bool HostsController::populateReportData(const platform::StoredText &answer, Par
         const QString printed = platform::printedText(whole);
         platform::consoleLog(printed);
         platform::consoleLog(QStringLiteral("API: ") + printed);
-        queueStep([this] { showNoData(); });
-        return false;
-    }
-    if (!report.contains(QStringLiteral("data"))) {
-        queueStep([this] { showNoData(); });
+        queueAnalysisFailure(site, failureMessageOf(report));
         return false;
     }
     const QJsonValue data = report.value(QStringLiteral("data"));
     const bool hasKeys = (data.isObject() && !data.toObject().isEmpty()) || (data.isArray() && !data.toArray().isEmpty());
     if (!hasKeys) {
-        queueReadError(QStringLiteral("pd1"), QStringLiteral("pd2"));
+        queueReadError(QStringLiteral("pd1"), QStringLiteral("pd2"), site);
         return false;
     }
-    // A non-empty array holds none of the keys: only the score image changes.
+    // A non-empty array holds none of the keys, the advice list included.
     const QJsonObject fields = data.toObject();
-    populateHeader(fields);
-
     const QJsonValue advices = fields.value(QStringLiteral("advices"));
-    if (parsed.advices) {
-        AdvicesManager::shared().setEntriesFromAnswer(answer, parsed.utf8, *parsed.advices);
-    } else if (advices.isArray()) {
-        AdvicesManager::shared().setEntries(advices.toArray());
-    } else {
-        AdvicesManager::shared().setEntries(QJsonArray());
-        queueReadError(QStringLiteral("pd3"), QStringLiteral("pd4"));
+    if (!parsed.advices && !advices.isArray()) {
+        queueReadError(QStringLiteral("pd3"), QStringLiteral("pd4"), site);
+        return false;
     }
+    populateHeader(fields);
+    if (parsed.advices)
+        AdvicesManager::shared().setEntriesFromAnswer(answer, parsed.utf8, *parsed.advices);
+    else
+        AdvicesManager::shared().setEntries(advices.toArray());
     return true;
 }
 
-void HostsController::queueReadError(const QString &closeText, const QString &alertText)
+void HostsController::queueReadError(const QString &closeText, const QString &alertText, const QString &site)
 {
-    // No report can be built from the answer, so the no-data box takes the
-    // report area: what it showed belongs to another site, or to nothing.
     queueSteps({{QString(), [this, closeText] { closeProgressWindow(closeText); }},
-                {QString(), [this] { showNoData(); }},
+                {QString(), [this, site] { revealReport(site); }},
                 {alertText, [this] { showReadError(); }}});
 }
 
-// Fills every header field that the report carries; a field whose key is
-// missing or unusable keeps what the previous report put there.
+void HostsController::queueAnalysisFailure(const QString &site, const std::optional<QString> &message)
+{
+    queueSteps({{QString(), [this, site] { revealReport(site); }},
+                {QString(), [this, message] { showAnalysisError(message); }}});
+}
+
+// Fills every header field from the report. A field whose key is missing or
+// unusable shows what it showed before any report, never what an earlier
+// report (another site's, maybe) put there.
 void HostsController::populateHeader(const QJsonObject &data)
 {
-    double score = 0;
+    rememberHeaderTexts();
     const QJsonValue scoreValue = data.value(QStringLiteral("score"));
-    if (scoreValue.isDouble()) {
-        score = scoreValue.toDouble();
-        if (reportScoreIndicator) {
+    const double score = scoreValue.isDouble() ? scoreValue.toDouble() : 0;
+    if (reportScoreIndicator) {
+        if (scoreValue.isDouble())
             reportScoreIndicator->setHidden(false);
-            reportScoreIndicator->setProgress(double(float(score)) / 100.0);
-        }
-        if (reportScore)
-            reportScore->setText(platform::printedText(scoreValue));
+        reportScoreIndicator->setProgress(double(float(score)) / 100.0);
     }
-    setTextIfString(reportDomainName, data.value(QStringLiteral("domain")));
-    setTextIfString(reportDate, data.value(QStringLiteral("generated_readable")));
+    showHeaderText(reportScore, scoreValue.isDouble() ? std::optional<QString>(platform::printedText(scoreValue))
+                                                      : std::nullopt);
+    showHeaderText(reportDomainName, textOf(data.value(QStringLiteral("domain"))));
+    showHeaderText(reportDate, textOf(data.value(QStringLiteral("generated_readable"))));
     populateThumbnail(data);
 
     const double whole = std::trunc(score);
@@ -639,6 +688,25 @@ void HostsController::populateHeader(const QJsonObject &data)
         reportScoreImage->setImage(platform::imageNamed(QString::fromLatin1(scoreImage)));
 
     populateRankings(data);
+}
+
+void HostsController::rememberHeaderTexts()
+{
+    if (m_headerTextsRemembered)
+        return;
+    m_headerTextsRemembered = true;
+    for (const QLabel *field : {reportScore.data(), reportDomainName.data(), reportDate.data(), alexaRank.data(),
+                                domainAuthority.data(), linksEquity.data(), linksToUrl.data(), mobileSpeed.data(),
+                                desktopSpeed.data(), semRanking.data()}) {
+        if (field)
+            m_headerTexts.insert(field, field->text());
+    }
+}
+
+void HostsController::showHeaderText(QLabel *field, const std::optional<QString> &text)
+{
+    if (field)
+        ElidedLabel::setPlainText(field, text ? *text : m_headerTexts.value(field));
 }
 
 void HostsController::populateThumbnail(const QJsonObject &data)
@@ -654,42 +722,34 @@ void HostsController::populateThumbnail(const QJsonObject &data)
         }
     }
     const QJsonValue address = data.value(QStringLiteral("thumbnail"));
-    if (!address.isString())
-        return;
     const QUrl url(address.toString(), QUrl::StrictMode);
-    if (url.isValid() && !url.isEmpty())
+    if (address.isString() && url.isValid() && !url.isEmpty()) {
         getImage(url);
+        return;
+    }
+    // No picture: the placeholder, and a download still under way for an
+    // earlier report must not land here.
+    ++m_thumbnailGeneration;
+    if (reportSiteThumbnail)
+        reportSiteThumbnail->setImage(platform::imageNamed(QStringLiteral("plaeholder")));
 }
 
 void HostsController::populateRankings(const QJsonObject &data)
 {
-    const QJsonValue alexa = data.value(QStringLiteral("alexa"));
-    if (alexa.isObject())
-        setIntegerIfIntegerText(alexaRank, alexa.toObject().value(QStringLiteral("rank")));
+    // Objects of another kind read as empty ones: every figure is missing.
+    showHeaderText(alexaRank, integerTextOf(data.value(QStringLiteral("alexa")).toObject().value(QStringLiteral("rank"))));
 
-    const QJsonValue moz = data.value(QStringLiteral("moz_ose"));
-    if (moz.isObject()) {
-        const QJsonObject figures = moz.toObject();
-        const QJsonValue authority = figures.value(QStringLiteral("domain_authority"));
-        if (!authority.isUndefined())
-            ElidedLabel::setPlainText(domainAuthority, platform::printedText(authority) + QStringLiteral(" /100"));
-        setTextIfString(linksEquity, figures.value(QStringLiteral("external_link_equity")));
-        setTextIfString(linksToUrl, figures.value(QStringLiteral("links_to_url")));
-    }
+    const QJsonObject moz = data.value(QStringLiteral("moz_ose")).toObject();
+    showHeaderText(domainAuthority, figureOf(moz.value(QStringLiteral("domain_authority")), " /100"));
+    showHeaderText(linksEquity, textOf(moz.value(QStringLiteral("external_link_equity"))));
+    showHeaderText(linksToUrl, textOf(moz.value(QStringLiteral("links_to_url"))));
 
-    const std::pair<const char *, QPointer<QLabel>> speeds[] = {{"mobile_speed", mobileSpeed},
-                                                                {"desktop_speed", desktopSpeed}};
-    for (const auto &[key, field] : speeds) {
-        const QJsonValue speed = data.value(QLatin1String(key));
-        if (!speed.isUndefined())
-            ElidedLabel::setPlainText(field, platform::printedText(speed) + QStringLiteral(" / 100"));
-    }
+    showHeaderText(mobileSpeed, figureOf(data.value(QStringLiteral("mobile_speed")), " / 100"));
+    showHeaderText(desktopSpeed, figureOf(data.value(QStringLiteral("desktop_speed")), " / 100"));
 
-    const QJsonValue semrush = data.value(QStringLiteral("semrush"));
-    if (semrush.isObject()) {
-        setIntegerIfIntegerText(semRanking, semrush.toObject().value(QStringLiteral("rank")));
-        populateCompetitors(semrush.toObject().value(QStringLiteral("competitors")));
-    }
+    const QJsonObject semrush = data.value(QStringLiteral("semrush")).toObject();
+    showHeaderText(semRanking, integerTextOf(semrush.value(QStringLiteral("rank"))));
+    populateCompetitors(semrush.value(QStringLiteral("competitors")));
 }
 
 // One row of two labels per competitor, the first at the top. The rows are

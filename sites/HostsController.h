@@ -5,6 +5,7 @@
 #include "platform/StoredText.h"
 #include "platform/UrlLoader.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
@@ -144,17 +145,24 @@ private:
     static bool holdsReport(const ParsedAnswer &parsed);
     // `site` is the domain the answer is for; empty when not known.
     void populateParsedContent(const platform::StoredText &answer, ParsedAnswer parsed, const QString &site);
-    bool populateReportData(const platform::StoredText &answer, ParsedAnswer parsed);
+    bool populateReportData(const platform::StoredText &answer, ParsedAnswer parsed, const QString &site);
     void populateFromCache(const platform::StoredText &answer, ParsedAnswer parsed, const QString &site);
     void storeAndPopulate(const QByteArray &body, int index, const QString &site);
     void completeReportSteps();
     void closeProgressWindow(const QString &consoleText);
-    void revealReport();
+    // Shows the site's report when the report table holds the one stored for
+    // it, else the no-data box: an analysis that brings no report leaves the
+    // site's stored one on screen, and never shows another site's as its.
+    void revealReport(const QString &site);
+    bool showsStoredReportOf(const QString &site) const;
     void finishAnalysis();
     void showNoData();
     void showNetworkError(const std::optional<QString> &error);
     void showHttpError(const platform::UrlResponse &response);
     void showReadError();
+    // The alert of an answer that holds no report and says no more than
+    // that, or gives the service's message.
+    void showAnalysisError(const std::optional<QString> &message);
 
     void queueStoredAnswerSteps(const platform::StoredText &answer, std::shared_ptr<ParsedAnswer> parsed,
                                 const QString &site);
@@ -164,11 +172,19 @@ private:
 
     // The report header.
     void populateHeader(const QJsonObject &data);
+    // Records what the header's text fields show before any report, at the
+    // first fill, for every later fill to start from.
+    void rememberHeaderTexts();
+    // Shows the text, or the field's text from before any report.
+    void showHeaderText(QLabel *field, const std::optional<QString> &text);
     void populateThumbnail(const QJsonObject &data);
     void populateRankings(const QJsonObject &data);
     void populateCompetitors(const QJsonValue &competitors);
     void showThumbnail(const std::optional<QByteArray> &data, const std::optional<QString> &error, int generation);
-    void queueReadError(const QString &closeText, const QString &alertText);
+    // The steps that end an analysis whose answer holds no report: the
+    // site's stored report, or the no-data box, and one alert.
+    void queueReadError(const QString &closeText, const QString &alertText, const QString &site);
+    void queueAnalysisFailure(const QString &site, const std::optional<QString> &message);
 
     // The PDF report.
     void handlePdfRequestResponse(const std::optional<QByteArray> &data,
@@ -196,4 +212,7 @@ private:
     std::atomic<int> m_thumbnailGeneration{0};
     // The site whose report the report table holds; none at launch.
     QString m_reportSite;
+    // What the header's text fields showed before the first report.
+    QHash<const QLabel *, QString> m_headerTexts;
+    bool m_headerTextsRemembered = false;
 };

@@ -15,7 +15,11 @@
 #include "sites/Utils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QThread>
@@ -42,6 +46,14 @@ QStringList roadLines(const QStringList &console)
     return lines;
 }
 
+int visibleAlerts()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.begin(), windows.end(), [](QWidget *window) {
+        return qobject_cast<QMessageBox *>(window) && window->isVisible();
+    }));
+}
+
 } // namespace
 
 // The road from a selected site to its report: stored answer or request,
@@ -59,8 +71,9 @@ private slots:
     void errorsShowAlertAndStoreNothing_data();
     void errorsShowAlertAndStoreNothing();
     void requestCarriesEncodedDomain();
-    void unusableAnswerKeepsStoredAnswer_data();
-    void unusableAnswerKeepsStoredAnswer();
+    void failedAnalysisKeepsStoredReport_data();
+    void failedAnalysisKeepsStoredReport();
+    void failureMessageIsBoundedPlainText();
     void stepsFromTwoThreadsRunInOrder();
     void selectionWithoutUsableRowOnlyHidesBar();
     void requestLeftHangingAtTeardown();
@@ -199,46 +212,109 @@ void TstAnalysis::requestCarriesEncodedDomain()
     QCOMPARE(fields.value(QStringLiteral("uuid")), Utils::getUUID());
 }
 
-void TstAnalysis::unusableAnswerKeepsStoredAnswer_data()
+void TstAnalysis::failedAnalysisKeepsStoredReport_data()
 {
+    QTest::addColumn<int>("status"); // 0: the connection drops
     QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<bool>("readAlert");
-    QTest::newRow("other status") << QByteArray(R"({"status":"ERROR","message":"busy"})") << false;
-    QTest::newRow("error page") << QByteArray("<html><body>Bad gateway</body></html>") << false;
-    QTest::newRow("not an object") << QByteArray(R"(["SUCCESS"])") << false;
-    QTest::newRow("no data") << QByteArray(R"({"status":"SUCCESS"})") << false;
-    QTest::newRow("empty data") << QByteArray(R"({"status":"SUCCESS","data":{}})") << true;
-    QTest::newRow("data a text") << QByteArray(R"({"status":"SUCCESS","data":"busy"})") << true;
-    QTest::newRow("data an array") << QByteArray(R"({"status":"SUCCESS","data":[{"advices":[]}]})") << true;
-    QTest::newRow("no advices") << QByteArray(R"({"status":"SUCCESS","data":{"score":12}})") << true;
-    QTest::newRow("advices an object") << QByteArray(R"({"status":"SUCCESS","data":{"advices":{}}})") << true;
+    QTest::addColumn<QString>("alert"); // a pattern of the whole text
+    QTest::addColumn<bool>("stored");    // a re-analysis of the site on screen, or its first analysis
+
+    const QString contactUs = QStringLiteral("\n\nPlease contact us for more details.");
+    const auto exactly = [](const QString &text) { return QRegularExpression::escape(text); };
+    const QString failed = exactly(QStringLiteral("The analysis failed.") + contactUs);
+    const QString readError = exactly(QStringLiteral("Unable to read site data.\nPlease contact us for more details."));
+    const struct {
+        const char *name;
+        int status;
+        QByteArray answer;
+        QString alert;
+    } failures[] = {
+        {"network failure", 0, {}, QStringLiteral("Network error: .+") + exactly(contactUs)},
+        {"HTTP 502", 502, "<html>502 Bad Gateway</html>", exactly(QStringLiteral("Unable to read data: 502") + contactUs)},
+        {"error page", 200, "<html>502 Bad Gateway</html>", failed},
+        {"not UTF-8", 200, "{\"status\":\"SUCCESS\xff\"}", failed},
+        {"not an object", 200, R"(["SUCCESS"])", failed},
+        {"ERROR", 200, R"({"status":"ERROR"})", failed},
+        {"ERROR with a message", 200, R"({"status":"ERROR","message":"Too many\nrequests"})",
+         exactly(QStringLiteral("The analysis failed: Too many requests") + contactUs)},
+        {"no data", 200, R"({"status":"SUCCESS"})", readError},
+        {"empty data", 200, R"({"status":"SUCCESS","data":{}})", readError},
+        {"data an array", 200, R"({"status":"SUCCESS","data":[{"advices":[]}]})", readError},
+        {"no advices", 200, R"({"status":"SUCCESS","data":{"score":12,"domain":"x.test"}})", readError},
+        {"advices an object", 200, R"({"status":"SUCCESS","data":{"score":12,"advices":{}}})", readError},
+    };
+    for (const auto &failure : failures) {
+        for (const bool stored : {true, false}) {
+            QTest::addRow("%s, %s", failure.name, stored ? "re-analysis" : "first analysis")
+                << failure.status << failure.answer << failure.alert << stored;
+        }
+    }
 }
 
-// A fresh analysis whose answer cannot be shown as a report shows the
-// no-data box (and, for a "SUCCESS" without a report, the read-error alert)
-// and leaves the last good answer stored.
-void TstAnalysis::unusableAnswerKeepsStoredAnswer()
+// An analysis that brings no answer to store leaves the site's stored report
+// on screen as it was, or the no-data box when it has none (never the report
+// of the site shown before), and says so in exactly one alert.
+void TstAnalysis::failedAnalysisKeepsStoredReport()
 {
+    QFETCH(int, status);
     QFETCH(QByteArray, answer);
-    QFETCH(bool, readAlert);
+    QFETCH(QString, alert);
+    QFETCH(bool, stored);
     AppHarness harness;
-    harness.service().answerAll(200, answer);
-    harness.addSite(QStringLiteral("a.test"), Success);
+    harness.service().setHandler([status, answer](const FakeService::Request &) {
+        FakeService::Reply reply{status, answer};
+        reply.dropConnection = status == 0;
+        return reply;
+    });
+    const QString report = QStringLiteral(
+        R"({"status":"SUCCESS","data":{"score":87,"domain":"a.test","advices":[{"type":"section","title":"A"}]}})");
+    harness.addSite(QStringLiteral("a.test"), report);
+    harness.addSite(QStringLiteral("b.test"));
     harness.selectRow(0);
     QVERIFY(harness.waitForAnalysisEnd());
-    QTest::mouseClick(harness.form().updateButton, Qt::LeftButton);
-    QVERIFY(harness.waitForAnalysisEnd(2));
-    QCOMPARE(harness.service().requests().size(), 1);
-    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), Success);
-    QTRY_VERIFY(!harness.form().noDataBox->isHidden());
-    QVERIFY(harness.form().reportScoreIndicator->isHidden());
-    if (!readAlert) {
-        QVERIFY(!AppHarness::visibleMessageBox());
-        return;
+    QCOMPARE(harness.service().requests().size(), 0);
+
+    if (stored)
+        QTest::mouseClick(harness.form().updateButton, Qt::LeftButton);
+    else
+        harness.selectRow(1);
+    QTRY_VERIFY(AppHarness::visibleMessageBox());
+    QTest::qWait(300); // whatever else the analysis queued
+    QCOMPARE(visibleAlerts(), 1);
+    QMessageBox *box = AppHarness::visibleMessageBox();
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(alert)).match(box->text()).hasMatch(),
+             qPrintable(box->text()));
+    box->buttons().constFirst()->click();
+    QTest::qWait(100);
+    QCOMPARE(visibleAlerts(), 0);
+
+    QVERIFY(!platform::isSheetShown(harness.app().progressWindow()));
+    QCOMPARE(harness.storedAnswer(QStringLiteral("a.test")), report);
+    QCOMPARE(harness.storedAnswer(QStringLiteral("b.test")), QString());
+    QCOMPARE(harness.form().noDataBox->isHidden(), stored);
+    QCOMPARE(harness.form().reportScoreIndicator->isHidden(), !stored);
+    if (stored) {
+        QCOMPARE(harness.form().reportDomainName->text(), QStringLiteral("a.test"));
+        QCOMPARE(harness.form().reportScore->text(), QStringLiteral("87"));
+        QCOMPARE(harness.form().advicesTable->numberOfRows(), 1);
     }
+}
+
+// The service's message is its own text, of any length: the alert quotes it
+// as plain text on one line, cut short.
+void TstAnalysis::failureMessageIsBoundedPlainText()
+{
+    AppHarness harness;
+    const QString message = QStringLiteral("<b>busy</b>\n\n") + QString(100000, QLatin1Char('x'));
+    harness.service().answerAll(200, QJsonDocument(QJsonObject{{"status", "ERROR"}, {"message", message}}).toJson());
+    harness.addSite(QStringLiteral("a.test"));
+    harness.selectRow(0);
     QMessageBox *box = nullptr;
     QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
-    QCOMPARE(box->text(), QStringLiteral("Unable to read site data.\nPlease contact us for more details."));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QVERIFY(box->text().startsWith(QStringLiteral("The analysis failed: <b>busy</b> xxx")));
+    QVERIFY(box->text().endsWith(QStringLiteral("x\u2026\n\nPlease contact us for more details.")));
+    QVERIFY2(box->text().size() < 500, qPrintable(QString::number(box->text().size())));
     box->buttons().constFirst()->click();
 }
 

@@ -89,12 +89,14 @@ void TestHeadingsCell::counts_data()
     const QStringList sixTags = {"H1", "H2", "H3", "H4", "H5", "H6"};
     QTest::newRow("only h1 in a first report") << QList<QByteArray>{R"({"h1": 2})"} << sixTags
                                                << QStringList{"2", "0", "0", "0", "0", "0"};
-    QTest::newRow("a later report keeps tags it does not name")
-        << QList<QByteArray>{R"({"h1": 1, "h2": 3, "h3": 0, "h4": 0, "h5": 0, "h6": 0})", R"({"h1": 5})"} << sixTags
-        << QStringList{"5", "3", "0", "0", "0", "0"};
+    QTest::newRow("a later report shows only its own counts")
+        << QList<QByteArray>{R"({"h1": 1, "h2": 3, "h3": 0, "h4": 0, "h5": 2, "h6": 0})", R"({"h1": 5})"} << sixTags
+        << QStringList{"5", "0", "0", "0", "0", "0"};
     QTest::newRow("another tag takes its place in text order")
         << QList<QByteArray>{R"({"a1": 1})"} << QStringList{"A1", "H1", "H2", "H3", "H4", "H5"}
         << QStringList{"1", "0", "0", "0", "0", "0"};
+    QTest::newRow("another tag of an earlier report goes")
+        << QList<QByteArray>{R"({"a1": 1})", R"({"h2": 2})"} << sixTags << QStringList{"0", "2", "0", "0", "0", "0"};
     QTest::newRow("h10 sorts before h2") << QList<QByteArray>{R"({"h10": 4})"}
                                          << QStringList{"H1", "H10", "H2", "H3", "H4", "H5"}
                                          << QStringList{"0", "4", "0", "0", "0", "0"};
@@ -102,16 +104,14 @@ void TestHeadingsCell::counts_data()
                                               << QStringList{"-4", "0", "12", "0", "0", "0"};
     QTest::newRow("large count") << QList<QByteArray>{R"({"h1": 10000000000})"} << sixTags
                                  << QStringList{"10000000000", "0", "0", "0", "0", "0"};
-    QTest::newRow("count missing: the earlier counts stay")
-        << QList<QByteArray>{R"({"h1": 7})", "-"} << sixTags << QStringList{"7", "0", "0", "0", "0", "0"};
+    // A later report without usable counts shows none of the earlier ones.
+    const QStringList zeros{"0", "0", "0", "0", "0", "0"};
+    QTest::newRow("count missing") << QList<QByteArray>{R"({"h1": 7})", "-"} << sixTags << zeros;
     QTest::newRow("a fraction spoils the whole count")
-        << QList<QByteArray>{R"({"h1": 7})", R"({"h1": 1, "h2": 2.5})"} << sixTags
-        << QStringList{"7", "0", "0", "0", "0", "0"};
+        << QList<QByteArray>{R"({"h1": 7})", R"({"h1": 1, "h2": 2.5})"} << sixTags << zeros;
     QTest::newRow("a text count spoils the whole count")
-        << QList<QByteArray>{R"({"h1": 7})", R"({"h1": 1, "h2": "3"})"} << sixTags
-        << QStringList{"7", "0", "0", "0", "0", "0"};
-    QTest::newRow("count not an object") << QList<QByteArray>{R"({"h1": 7})", R"([1, 2])"} << sixTags
-                                         << QStringList{"7", "0", "0", "0", "0", "0"};
+        << QList<QByteArray>{R"({"h1": 7})", R"({"h1": 1, "h2": "3"})"} << sixTags << zeros;
+    QTest::newRow("count not an object") << QList<QByteArray>{R"({"h1": 7})", R"([1, 2])"} << sixTags << zeros;
 }
 
 void TestHeadingsCell::counts()

@@ -109,7 +109,8 @@ class TestPageSpeedCell : public QObject
     void screenshotBytes_data();
     void screenshotBytes();
     void fillShowsBothPlatforms();
-    void desktopOnlyKeepsMobileSide();
+    void platformTheResultsLackShowsNothing_data();
+    void platformTheResultsLackShowsNothing();
     void twoEntriesShowTheLatestRows();
     void screenshotThatDoesNotDecode_data();
     void screenshotThatDoesNotDecode();
@@ -305,35 +306,49 @@ void TestPageSpeedCell::fillShowsBothPlatforms()
 
 // A platform the value lacks keeps the rows of its table (its data
 // source's); its preview shows the form's, none, in a new or reused cell.
-void TestPageSpeedCell::desktopOnlyKeepsMobileSide()
+void TestPageSpeedCell::platformTheResultsLackShowsNothing_data()
 {
+    QTest::addColumn<QJsonValue>("results"); // undefined: the entry has none
+    QTest::addColumn<int>("mobileRows");
+    QTest::addColumn<int>("desktopRows");
+    const QJsonObject desktop = platformResults(QSize(160, 100), 91, QJsonObject{{"warning", rules("w", 1)}});
+    const QJsonObject mobile = platformResults(QSize(90, 160), 60, QJsonObject{{"important", rules("f", 3)}});
+    QTest::newRow("only desktop") << QJsonValue(QJsonObject{{"desktop", desktop}}) << 0 << 3;
+    QTest::newRow("only mobile") << QJsonValue(QJsonObject{{"mobile", mobile}}) << 5 << 0;
+    QTest::newRow("mobile not an object") << QJsonValue(QJsonObject{{"mobile", "unavailable"}, {"desktop", desktop}})
+                                          << 0 << 3;
+    QTest::newRow("neither platform") << QJsonValue(QJsonObject()) << 0 << 0;
+    QTest::newRow("results not an object") << QJsonValue(QJsonArray{1}) << 0 << 0;
+    QTest::newRow("no results") << QJsonValue(QJsonValue::Undefined) << 0 << 0;
+}
+
+// The data sources are shared and the cell reused: a platform the results
+// lack shows no rows and no preview, never the earlier report's.
+void TestPageSpeedCell::platformTheResultsLackShowsNothing()
+{
+    QFETCH(QJsonValue, results);
+    QFETCH(int, mobileRows);
+    QFETCH(int, desktopRows);
     ReportTableFixture fixture(1000, 900);
-    const QJsonObject desktopOnly{
-        {"desktop", platformResults(QSize(160, 100), 91, QJsonObject{{"warning", rules("w", 1)}})}};
-
-    AdvicesPageSpeedCell *fresh = showCell(fixture, pageSpeedEntry(desktopOnly));
-    QVERIFY(fresh->mobilePreview->image().isNull());
-    QCOMPARE(fresh->mobileInsightsTable->numberOfRows(), 0);
-    QCOMPARE(fresh->desktopInsightsTable->numberOfRows(), 3);
-
-    const QJsonObject both{{"mobile", platformResults(QSize(90, 160), 60, QJsonObject{{"important", rules("f", 3)}})},
-                           {"desktop", desktopOnly.value("desktop")}};
+    const QJsonObject both{{"mobile", platformResults(QSize(90, 160), 13, QJsonObject{{"important", rules("a", 3)}})},
+                           {"desktop", platformResults(QSize(160, 100), 27, QJsonObject{{"warning", rules("b", 2)}})}};
     AdvicesPageSpeedCell *cell = showCell(fixture, pageSpeedEntry(both));
-    QCOMPARE(cell, fresh); // reused
-    const auto mobileRows = fixture.helper.pageSpeedInsightsMobileDs()->rows();
-    QCOMPARE(mobileRows.size(), 5);
-
-    cell = showCell(fixture, pageSpeedEntry(desktopOnly));
-    QCOMPARE(cell, fresh);
-    QVERIFY(cell->mobilePreview->image().isNull());
-    QCOMPARE(fixture.helper.pageSpeedInsightsMobileDs()->rows(), mobileRows);
+    QVERIFY(cell);
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 5);
+    QCOMPARE(cell->desktopInsightsTable->numberOfRows(), 4);
 
-    // A platform that is not an object empties its table.
-    cell = showCell(fixture, pageSpeedEntry({{"mobile", "unavailable"}}));
-    QVERIFY(cell->mobilePreview->image().isNull());
-    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 0);
-    QCOMPARE(cell->desktopInsightsTable->numberOfRows(), 3);
+    QJsonObject entry = pageSpeedEntry(QJsonObject());
+    if (results.isUndefined())
+        entry.remove("pagespeed_insights");
+    else
+        entry.insert("pagespeed_insights", results);
+    QCOMPARE(showCell(fixture, entry), cell); // reused
+    QCOMPARE(fixture.helper.pageSpeedInsightsMobileDs()->rows().size(), mobileRows);
+    QCOMPARE(fixture.helper.pageSpeedInsightsDesktopDs()->rows().size(), desktopRows);
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), mobileRows);
+    QCOMPARE(cell->desktopInsightsTable->numberOfRows(), desktopRows);
+    QCOMPARE(cell->mobilePreview->image().isNull(), mobileRows == 0);
+    QCOMPARE(cell->desktopPreview->image().isNull(), desktopRows == 0);
 }
 
 // One data source per platform serves every PageSpeed cell: both cells of a
@@ -400,12 +415,12 @@ void TestPageSpeedCell::valueNotAnObject()
     platform::setConsoleObserverForTesting({});
     QCOMPARE(console, QStringList{"not ok"});
     // The bare cell: tabs back on Mobile, the preview as the form has it,
-    // the table with its data source's rows.
+    // the table empty, as the results hold no platform.
     QCOMPARE(cell->speedTabs->currentIndex(), 0);
     QVERIFY(cell->tabSelectMobile->isChecked());
     QVERIFY(!cell->tabSelectDesktop->isChecked());
     QVERIFY(cell->mobilePreview->image().isNull());
-    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 1);
+    QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 0);
 }
 
 void TestPageSpeedCell::tabButtonsFollowTheTab()

@@ -9,12 +9,17 @@
 #include "platform/TableView.h"
 #include "sites/HostsController.h"
 #include "sites/HostsManager.h"
+#include "ui/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -34,11 +39,76 @@ void answerEachSiteWithItsReport(AppHarness &harness)
     });
 }
 
+// A stored answer of the site with a section and the one entry given.
+QString reportWith(const QString &domain, const QJsonObject &entry)
+{
+    const QJsonObject data{{"score", 87},
+                           {"domain", domain},
+                           {"advices", QJsonArray{QJsonObject{{"type", "section"}, {"title", "Lists"}}, entry}}};
+    const QJsonObject answer{{"status", "SUCCESS"}, {"data", data}};
+    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject speedTips(int count)
+{
+    QJsonArray tips;
+    for (int i = 0; i < count; ++i)
+        tips.append(QJsonObject{{"title", QStringLiteral("Tip %1").arg(i)}, {"advice", "Advice"}, {"status", "error"}});
+    return {{"type", "speed_tips"}, {"title", "Speed tips"}, {"status", "error"}, {"tips", tips}};
+}
+
+QJsonObject pageSpeedRules(const QString &platform, int count)
+{
+    QJsonArray rules;
+    for (int i = 0; i < count; ++i)
+        rules.append(QJsonObject{{"name", QStringLiteral("Rule %1").arg(i)}, {"summary", "Summary"}});
+    const QJsonObject results{{"speed", 41}, {"details", QJsonObject{{"speed", QJsonObject{{"warning", rules}}}}}};
+    return {{"type", "pagespeed_insights"}, {"title", "PageSpeed"}, {"pagespeed_insights", QJsonObject{{platform, results}}}};
+}
+
+QJsonObject keywordCloud(int count)
+{
+    QJsonObject keywords;
+    for (int i = 0; i < count; ++i)
+        keywords.insert(QStringLiteral("keyword%1").arg(i), QJsonObject{{"grade", 5}});
+    return {{"type", "seo_keywords_cloud"}, {"title", "Keywords"}, {"keywords", keywords}};
+}
+
+QJsonObject consistencyKeywords(int count)
+{
+    QJsonObject matrix;
+    for (int i = 0; i < count; ++i)
+        matrix.insert(QStringLiteral("keyword%1").arg(i),
+                      QJsonObject{{"count", i}, {"title", 1}, {"keywords", 0}, {"description", 1}, {"headings", 0}});
+    return {{"type", "seo_keywords_consistency"}, {"title", "Consistency"}, {"keywords_matrix", matrix}};
+}
+
+QJsonObject deprecatedTags(int count)
+{
+    QJsonObject tags;
+    for (int i = 0; i < count; ++i)
+        tags.insert(QStringLiteral("tag%1").arg(i), 1);
+    return {{"type", "document_deprecated"}, {"title", "Deprecated"}, {"status", "error"}, {"tags", tags}};
+}
+
+// Brings the page of a tab view that holds the widget to the front, so that
+// the widget is laid out and can scroll.
+void showTabOf(QWidget *cell, QWidget *widget)
+{
+    for (auto *tabs : cell->findChildren<QTabWidget *>()) {
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (tabs->widget(index)->isAncestorOf(widget))
+                tabs->setCurrentIndex(index);
+        }
+    }
+}
+
 } // namespace
 
 // The report area shows the selected site's report, or the no-data box, and
 // never the report of another site: after an unreadable answer, after undo
-// and redo; and a newly shown report starts at its top.
+// and redo; and a newly shown report starts at its top, the lists in its
+// cells too.
 class TstReportFollowsSelection : public QObject
 {
     Q_OBJECT
@@ -50,6 +120,8 @@ private slots:
     void undoAndRedoFollowTheList();
     void newReportStartsAtTop_data();
     void newReportStartsAtTop();
+    void embeddedListsStartAtTheirTop_data();
+    void embeddedListsStartAtTheirTop();
 
 private:
     static void act(AppHarness &harness, const QString &action);
@@ -207,6 +279,77 @@ void TstReportFollowsSelection::newReportStartsAtTop()
     // The first row is built and placed at the top of the view.
     QVERIFY(report->viewAtColumn(ReportTableFixture::contentColumn, 0));
     QCOMPARE(report->rowViewAtRow(0)->y(), 0);
+}
+
+void TstReportFollowsSelection::embeddedListsStartAtTheirTop_data()
+{
+    QTest::addColumn<QJsonObject>("entry");
+    QTest::addColumn<QString>("list"); // the scroll area in the entry's cell
+    QTest::addColumn<bool>("sideways");
+    QTest::addColumn<bool>("sameEntry"); // the other site's entry: the same bytes, or others
+
+    const struct {
+        const char *name;
+        QJsonObject entry;
+        const char *list;
+        bool sideways;
+    } lists[] = {
+        {"speed tips", speedTips(200), "tipsScrollView", false},
+        {"PageSpeed mobile", pageSpeedRules("mobile", 60), "mobileSpeedScrollView", false},
+        {"PageSpeed desktop", pageSpeedRules("desktop", 60), "desktopSpeedScrollView", false},
+        {"keyword cloud", keywordCloud(400), "textView", false},
+        {"consistency sideways", consistencyKeywords(3), "keywordsTable", true},
+        {"deprecated tags", deprecatedTags(60), "tagsTable", false},
+    };
+    for (const auto &list : lists) {
+        for (const bool same : {true, false}) {
+            QTest::addRow("%s, %s", list.name, same ? "same entry" : "other entry")
+                << list.entry << QString::fromLatin1(list.list) << list.sideways << same;
+        }
+    }
+}
+
+// A list scrolled in one site's report opens at its top in another site's,
+// whether its cell is handed over as it was (the same entry) or filled anew.
+void TstReportFollowsSelection::embeddedListsStartAtTheirTop()
+{
+    QFETCH(QJsonObject, entry);
+    QFETCH(QString, list);
+    QFETCH(bool, sideways);
+    QFETCH(bool, sameEntry);
+    AppHarness harness;
+    // The smallest window, where the consistency table's columns run past its cell.
+    harness.app().mainWindow()->resize(harness.app().mainWindow()->minimumSize());
+    QJsonObject otherEntry = entry;
+    if (!sameEntry)
+        otherEntry.insert("title", "Another title");
+    harness.addSite(QStringLiteral("a.test"), reportWith(QStringLiteral("a.test"), entry));
+    harness.addSite(QStringLiteral("b.test"), reportWith(QStringLiteral("b.test"), otherEntry));
+    const auto scrollBarOfList = [&]() -> QScrollBar * {
+        const int row = harness.scrollReportTo(entry.value("type").toString());
+        auto *cell = harness.form().advicesTable->viewAtColumn(ReportTableFixture::contentColumn, row);
+        auto *area = cell ? cell->findChild<QAbstractScrollArea *>(list) : nullptr;
+        if (!area)
+            return nullptr;
+        showTabOf(cell, area);
+        QCoreApplication::processEvents();
+        return sideways ? area->horizontalScrollBar() : area->verticalScrollBar();
+    };
+
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QScrollBar *bar = scrollBarOfList();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(bar->value() > 0);
+
+    harness.selectRow(1);
+    QVERIFY(harness.waitForAnalysisEnd(2));
+    QCOMPARE(harness.form().reportDomainName->text(), QStringLiteral("b.test"));
+    bar = scrollBarOfList();
+    QVERIFY(bar);
+    QCOMPARE(bar->value(), 0);
 }
 
 QTEST_MAIN(TstReportFollowsSelection)

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QTest>
 
@@ -47,10 +48,21 @@ QStringList competitorTexts(QWidget *container)
     return texts;
 }
 
+// What the header's text fields show, by name.
+QMap<QString, QString> headerTexts(Ui::MainWindowForm &f)
+{
+    QMap<QString, QString> texts;
+    for (QLabel *field : {f.reportScore, f.reportDomainName, f.reportDate, f.alexaRank, f.domainAuthority,
+                          f.linksEquity, f.linksToUrl, f.mobileSpeed, f.desktopSpeed, f.semRanking})
+        texts.insert(field->objectName(), field->text());
+    return texts;
+}
+
 } // namespace
 
 // The report header parser: every field, the score thresholds, what a later
-// report leaves alone, and the failure steps behind the analysis steps.
+// report shows of an earlier one (nothing), and the failure steps behind the
+// analysis steps.
 class TstReportHeader : public QObject
 {
     Q_OBJECT
@@ -59,7 +71,7 @@ private slots:
     void fields();
     void scoreImage_data();
     void scoreImage();
-    void laterReportKeepsMissingFields();
+    void laterReportShowsOnlyItsOwnFields();
     void competitors();
     void thumbnail();
     void failureSteps_data();
@@ -125,23 +137,31 @@ void TstReportHeader::scoreImage()
         QCOMPARE(harness.form().reportScore->text(), score);
 }
 
-void TstReportHeader::laterReportKeepsMissingFields()
+// A later report shows only what it carries: every field it lacks, or holds
+// a bad value for, shows what it showed before any report.
+void TstReportHeader::laterReportShowsOnlyItsOwnFields()
 {
     AppHarness harness;
     Ui::MainWindowForm &f = harness.form();
     HostsController &c = harness.controller();
-    c.populateContent(report(QStringLiteral(R"({"score": 60, "domain": "a.test", "alexa": {"rank": "10"},
-        "semrush": {"rank": "5", "competitors": [{"domain": "b.test", "rank": 3}]}, "advices": [{"type": "x"}]})")));
-    // Bad values count as missing; a report without "semrush" keeps the rows.
-    c.populateContent(report(QStringLiteral(R"({"domain": 12, "alexa": {"rank": "12abc"}, "advices": []})")));
-    QCOMPARE(f.reportDomainName->text(), QStringLiteral("a.test"));
-    QCOMPARE(f.alexaRank->text(), QStringLiteral("10"));
-    QCOMPARE(f.reportScore->text(), QStringLiteral("60"));
+    const QMap<QString, QString> beforeAnyReport = headerTexts(f);
+    c.populateContent(report(QStringLiteral(R"({"score": 60, "domain": "a.test",
+        "generated_readable": "January 1, 2001", "thumb_desktop": "%1", "alexa": {"rank": "10"},
+        "moz_ose": {"domain_authority": 77, "external_link_equity": "1.2K", "links_to_url": "3,400"},
+        "mobile_speed": 13, "desktop_speed": 27,
+        "semrush": {"rank": "5", "competitors": [{"domain": "c.test", "rank": 3}]}, "advices": [{"type": "x"}]})")
+                             .arg(QString::fromLatin1(pngBytes(Qt::red).toBase64()))));
+    for (auto it = beforeAnyReport.begin(); it != beforeAnyReport.end(); ++it)
+        QVERIFY2(headerTexts(f).value(it.key()) != it.value(), qPrintable(it.key()));
     QCOMPARE(competitorTexts(f.semCompetitorsView).size(), 2);
-    // "semrush" without "competitors" removes the rows and adds none.
-    c.populateContent(report(QStringLiteral(R"({"semrush": {"rank": 9}, "advices": []})")));
-    QCOMPARE(competitorTexts(f.semCompetitorsView).size(), 0);
-    QCOMPARE(f.semRanking->text(), QStringLiteral("5"));
+
+    c.populateContent(report(QStringLiteral(
+        R"({"domain": 12, "alexa": {"rank": "12abc"}, "moz_ose": [], "semrush": "5", "advices": []})")));
+    QCOMPARE(headerTexts(f), beforeAnyReport);
+    QCOMPARE(competitorTexts(f.semCompetitorsView), QStringList());
+    QCOMPARE(f.reportScoreIndicator->progress(), 0.0);
+    QCOMPARE(f.reportSiteThumbnail->image().name(), QStringLiteral("plaeholder"));
+
     // An answer that stops before the advice list leaves list and table.
     c.populateContent(report(QStringLiteral(R"({"advices": [{"type": "a"}, {"type": "b"}]})")));
     c.populateContent(QStringLiteral(R"({"status":"SUCCESS"})"));
@@ -218,42 +238,46 @@ void TstReportHeader::failureSteps_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("tail");
-    QTest::addColumn<bool>("readAlert");
-    QTest::addColumn<bool>("noData");
+    QTest::addColumn<QString>("alert");
     QTest::addColumn<QString>("logged"); // a text some console line holds
-    QTest::newRow("empty data") << report(QStringLiteral("{}")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << true << QString();
-    QTest::newRow("data a number") << report(QStringLiteral("3")) << QStringList{"das ende!!!", "pd1", "pd2"} << true << true << QString();
+    const QString readError = QStringLiteral("Unable to read site data.\nPlease contact us for more details.");
+    const QString failed = QStringLiteral("The analysis failed.\n\nPlease contact us for more details.");
+    const QStringList end{"das ende!!!"};
+    QTest::newRow("empty data") << report(QStringLiteral("{}")) << QStringList{"das ende!!!", "pd1", "pd2"}
+                                << readError << QString();
+    QTest::newRow("data a number") << report(QStringLiteral("3")) << QStringList{"das ende!!!", "pd1", "pd2"}
+                                   << readError << QString();
+    QTest::newRow("SUCCESS without data") << QStringLiteral(R"({"status":"SUCCESS"})")
+                                          << QStringList{"das ende!!!", "pd1", "pd2"} << readError << QString();
     QTest::newRow("advices an object") << report(QStringLiteral(R"({"score": 10, "advices": {}})"))
-                                       << QStringList{"das ende!!!", "pd3", "pd4"} << true << true << QString();
-    QTest::newRow("status ERROR") << QStringLiteral(R"({"status":"ERROR"})") << QStringList{"das ende!!!"} << false << true << QString();
-    QTest::newRow("no status") << QStringLiteral(R"({"data":{}})") << QStringList{"das ende!!!"} << false << true << QString();
-    QTest::newRow("not JSON") << QStringLiteral("<html>busy</html>") << QStringList{"das ende!!!"} << false << true << QString();
-    QTest::newRow("SUCCESS without data") << QStringLiteral(R"({"status":"SUCCESS"})") << QStringList{"das ende!!!"}
-                                          << false << true << QString();
+                                       << QStringList{"das ende!!!", "pd3", "pd4"} << readError << QString();
+    QTest::newRow("status ERROR") << QStringLiteral(R"({"status":"ERROR"})") << end << failed << QString();
+    QTest::newRow("no status") << QStringLiteral(R"({"data":{}})") << end << failed << QString();
+    QTest::newRow("not JSON") << QStringLiteral("<html>busy</html>") << end << failed << QString();
     // The advice entries are read apart from the rest: an answer broken in
     // one of them, or between them, is still no JSON; an error answer is
     // logged whole.
     QTest::newRow("not JSON in an advice")
-        << report(QStringLiteral(R"({"advices": [{"type": "a"}, {"type": tru}]})")) << QStringList{"das ende!!!"}
-        << false << true << "Error while reading ";
+        << report(QStringLiteral(R"({"advices": [{"type": "a"}, {"type": tru}]})")) << end << failed
+        << "Error while reading ";
     QTest::newRow("not JSON between advices")
-        << report(QStringLiteral(R"({"advices": [{"type": "a"} {"type": "b"}]})")) << QStringList{"das ende!!!"}
-        << false << true << "Error while reading ";
+        << report(QStringLiteral(R"({"advices": [{"type": "a"} {"type": "b"}]})")) << end << failed
+        << "Error while reading ";
     QTest::newRow("number out of range in an advice")
-        << report(QStringLiteral(R"({"advices": [{"type": "a", "n": 1e999}]})")) << QStringList{"das ende!!!"}
-        << false << true << "Error while reading ";
+        << report(QStringLiteral(R"({"advices": [{"type": "a", "n": 1e999}]})")) << end << failed
+        << "Error while reading ";
     QTest::newRow("status ERROR with advices")
-        << QStringLiteral(R"({"status":"ERROR","data":{"advices":[{"type":"kept in the log"}]}})")
-        << QStringList{"das ende!!!"} << false << true << "kept in the log";
+        << QStringLiteral(R"({"status":"ERROR","data":{"advices":[{"type":"kept in the log"}]}})") << end << failed
+        << "kept in the log";
 }
 
-// Problems found while parsing are queued behind every step of the road.
+// Problems found while parsing are queued behind every step of the road; the
+// site has no stored report, so the no-data box shows, with one alert.
 void TstReportHeader::failureSteps()
 {
     QFETCH(QString, answer);
     QFETCH(QStringList, tail);
-    QFETCH(bool, readAlert);
-    QFETCH(bool, noData);
+    QFETCH(QString, alert);
     QFETCH(QString, logged);
     AppHarness harness;
     harness.service().answerAll(200, answer.toUtf8());
@@ -273,18 +297,14 @@ void TstReportHeader::failureSteps()
         QVERIFY2(std::any_of(console.begin(), console.end(), [&](const QString &line) { return line.contains(logged); }),
                  qPrintable(logged));
     }
-    if (readAlert) {
-        QMessageBox *box = nullptr;
-        QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
-        QCOMPARE(box->text(), QStringLiteral("Unable to read site data.\nPlease contact us for more details."));
-        box->buttons().constFirst()->click();
-    } else {
-        QVERIFY(!AppHarness::visibleMessageBox());
-    }
-    QTRY_COMPARE(!harness.form().noDataBox->isHidden(), noData);
-    QCOMPARE(harness.form().reportScoreIndicator->isHidden(), noData);
-    const int expectedRows = tail.contains(QStringLiteral("pd3")) ? 0 : 1;
-    QCOMPARE(AdvicesManager::shared().entries().size(), expectedRows);
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+    QCOMPARE(box->text(), alert);
+    box->buttons().constFirst()->click();
+    QTRY_VERIFY(!harness.form().noDataBox->isHidden());
+    QVERIFY(harness.form().reportScoreIndicator->isHidden());
+    // No answer without a report touches the advice list.
+    QCOMPARE(AdvicesManager::shared().entries().size(), 1);
 }
 
 // Reading the next stored report lets go of the parsed entries on screen;
