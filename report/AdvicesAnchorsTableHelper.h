@@ -3,8 +3,8 @@
 #include "report/TextRowsTableHelper.h"
 
 // Data source of the anchors sheet's table: a header row "Anchor", "Type",
-// "Juice", then one row per anchor in text order of the anchor texts. Its
-// rows stay until a report with usable anchors replaces them.
+// "Juice", then one row per anchor in text order of the anchor texts, those
+// of the report shown.
 class AdvicesAnchorsTableHelper : public TextRowsTableHelper
 {
     Q_OBJECT

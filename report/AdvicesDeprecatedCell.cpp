@@ -7,6 +7,7 @@
 #include "report/AdvicesTableHelper.h"
 #include "report/CellReading.h"
 #include "report/OneLineCellView.h"
+#include "sites/AdvicesManager.h"
 
 #include <QLabel>
 #include <cmath>
@@ -54,7 +55,9 @@ void AdvicesDeprecatedCell::fill(AdvicesTableHelper &helper, platform::TableCell
         return;
     cellreading::setTitleAndStatus(cell->sectionHeading, cell->sectionIcon, entry);
     cellreading::setGrayText(cell->adviceLabel, cellreading::textOf(entry, QStringLiteral("advice")));
-    // Tags that cannot be read leave the table as it was, unwired.
+    // The tags last for one report: tags that cannot be read leave the table
+    // alone, showing none, or those an earlier entry of this report gave.
+    helper.deprecatedDs()->beginReport(AdvicesManager::shared().generation());
     const std::optional<QList<QStringList>> rows = tagRows(entry.value(QLatin1String("tags")));
     if (!rows)
         return;

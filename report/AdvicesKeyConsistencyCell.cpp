@@ -8,6 +8,7 @@
 #include "report/AdvicesTableHelper.h"
 #include "report/CellReading.h"
 #include "report/OneLineCellView.h"
+#include "sites/AdvicesManager.h"
 
 #include <QLabel>
 
@@ -52,7 +53,10 @@ void AdvicesKeyConsistencyCell::fill(AdvicesTableHelper &helper, platform::Table
     if (!cell)
         return;
     cellreading::setTitleAndStatus(cell->sectionHeading, cell->sectionIcon, entry);
-    // Without usable keywords the shared rows stay as the last report left them.
+    // The keywords last for one report: without usable keywords the table
+    // shows the header row alone, or the rows an earlier entry of this report
+    // gave.
+    helper.consistencyDs()->beginReport(AdvicesManager::shared().generation());
     if (const auto rows = matrixRows(entry.value(QLatin1String("keywords_matrix"))))
         helper.consistencyDs()->setValues(*rows);
     helper.consistencyDs()->serve(cell->keywordsTable);

@@ -4,6 +4,7 @@
 #include "report/AdvicesTableHelper.h"
 #include "report/CellReading.h"
 #include "report/MobileOptimizationTableHelper.h"
+#include "sites/AdvicesManager.h"
 
 using namespace cellreading;
 
@@ -49,7 +50,9 @@ void AdvicesMobileOptimizationCell::fill(AdvicesTableHelper &helper, platform::T
     if (!cell)
         return;
     setTitleAndStatus(cell->sectionHeading, cell->sectionIcon, entry);
-    // Without results the table keeps whatever it showed.
+    // The checks last for one report: without results the table shows none,
+    // or those an earlier entry of this report gave.
+    helper.mobileOptimizationDs()->beginReport(AdvicesManager::shared().generation());
     if (!entry.contains(QLatin1String("advice")))
         return;
     helper.mobileOptimizationDs()->setValues(checkLines(entry.value(QLatin1String("advice"))));

@@ -4,6 +4,7 @@
 #include "report/AdvicesSpeedTipsTableHelper.h"
 #include "report/AdvicesTableHelper.h"
 #include "report/CellReading.h"
+#include "sites/AdvicesManager.h"
 
 #include <QJsonArray>
 
@@ -53,7 +54,9 @@ void AdvicesSpeedTipsCell::fill(AdvicesTableHelper &helper, platform::TableCellV
     if (!cell)
         return;
     setTitleAndStatus(cell->sectionHeading, cell->sectionIcon, entry);
-    // Without tips the table keeps whatever it showed.
+    // The tips last for one report: without tips the table shows none, or
+    // those an earlier entry of this report gave.
+    helper.speedTipsDs()->beginReport(AdvicesManager::shared().generation());
     if (!entry.contains(QLatin1String("tips")))
         return;
     helper.speedTipsDs()->setValues(tipLines(entry.value(QLatin1String("tips"))));

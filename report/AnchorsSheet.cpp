@@ -68,6 +68,8 @@ std::optional<QList<QStringList>> AnchorsSheet::anchorRows(const QJsonValue &anc
 void AnchorsSheet::show(AdvicesTableHelper &helper)
 {
     const AdvicesManager &advices = AdvicesManager::shared();
+    // Another site's report, or none, never lists this one's anchors.
+    helper.linksDs()->beginReport(advices.generation());
     const std::optional<QJsonObject> entry = cellreading::onlyEntryOfType(
         advices.count(), [&advices](int index) { return advices.entry(index); }, QStringLiteral("in_page_links"));
     // One links entry with "anchors": its usable rows replace the table's,

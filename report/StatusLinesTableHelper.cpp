@@ -30,6 +30,14 @@ void StatusLinesTableHelper::setValues(const QList<entry> &rows)
     m_tables.reloadAll(this, &StatusLinesTableHelper::reload);
 }
 
+void StatusLinesTableHelper::beginReport(quint64 report)
+{
+    if (report == m_report)
+        return;
+    m_report = report;
+    setValues({});
+}
+
 int StatusLinesTableHelper::numberOfRows(platform::TableView *)
 {
     return int(m_rows.size());

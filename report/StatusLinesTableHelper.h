@@ -11,8 +11,9 @@
 // Data source and delegate of a table embedded in a report cell that lists
 // checks, one line each: a pass or fail icon and the check's text. The
 // report's data source keeps one per kind of list, shared by every cell of
-// that kind, so the rows stay until the next fill replaces them. Every table
-// it serves shows its latest lines: a new list reloads them all.
+// that kind, so within a report the rows stay until the next fill replaces
+// them; each report starts with none. Every table it serves shows its latest
+// lines: a new list reloads them all.
 class StatusLinesTableHelper : public QObject, public platform::TableDataSource
 {
     Q_OBJECT
@@ -29,6 +30,10 @@ class StatusLinesTableHelper : public QObject, public platform::TableDataSource
     const QList<entry> &rows() const { return m_rows; }
     // The lines as given: no header, no sorting. The tables served are reloaded.
     void setValues(const QList<entry> &rows);
+    // Drops every line when `report` (AdvicesManager's generation) is not the
+    // report the lines were given for, so that no table shows an earlier
+    // report's lines, a reused cell's included.
+    void beginReport(quint64 report);
 
     int numberOfRows(platform::TableView *table) override;
     QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
@@ -46,6 +51,7 @@ class StatusLinesTableHelper : public QObject, public platform::TableDataSource
     static void reload(platform::TableView *table);
 
     QList<entry> m_rows;
+    quint64 m_report = 0;
     ServedTables m_tables;
     // Loaded once: each loaded copy of an icon is drawn afresh the first time
     // it is painted, which would cost every line of every fill.

@@ -16,6 +16,14 @@ void TextRowsTableHelper::serve(platform::TableView *table)
     table->reloadData();
 }
 
+void TextRowsTableHelper::beginReport(quint64 report)
+{
+    if (report == m_report)
+        return;
+    m_report = report;
+    setDataRows({});
+}
+
 void TextRowsTableHelper::setDataRows(const QList<QStringList> &dataRows)
 {
     m_rows = dataRows;

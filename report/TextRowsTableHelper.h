@@ -17,6 +17,8 @@ class OneLineCellView;
 // Every table served through serve() shows its latest rows: when the rows
 // change, each such table is reloaded, so two cells of one kind show the
 // same rows and no table keeps a row count that the rows no longer have.
+// The rows last for one report: the next report starts from the header row
+// alone.
 class TextRowsTableHelper : public QObject, public platform::TableDataSource
 {
     Q_OBJECT
@@ -27,6 +29,10 @@ class TextRowsTableHelper : public QObject, public platform::TableDataSource
 
     // Makes this the data source of the table, and reloads it.
     void serve(platform::TableView *table);
+    // Goes back to the header row alone when `report` (AdvicesManager's
+    // generation) is not the report the rows were given for, so that no
+    // table shows an earlier report's rows, a reused cell's included.
+    void beginReport(quint64 report);
 
     int numberOfRows(platform::TableView *table) override;
     // The row's text in a OneLineCellView of the column's prototype.
@@ -52,5 +58,6 @@ class TextRowsTableHelper : public QObject, public platform::TableDataSource
   private:
     const QStringList m_header;
     QList<QStringList> m_rows;
+    quint64 m_report = 0;
     ServedTables m_tables;
 };

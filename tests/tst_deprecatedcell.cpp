@@ -82,7 +82,10 @@ void TestDeprecatedCell::branch_data()
     QTest::addColumn<bool>("wired");      // the tag table was given the shared rows
     QTest::addColumn<QStringList>("rows"); // the shared rows after the fill, header left out
 
+    // The rows of an earlier report: kept by a one-line row, which has no
+    // tag table, and dropped by the report's first tag table.
     const QStringList kept = joined(preset);
+    const QStringList none;
     auto row = [](const char *name, const char *entry, const char *identifier, double height, const char *icon,
                   bool wired, const QStringList &rows) {
         QTest::newRow(name) << QByteArray(entry) << QString(identifier) << height << QString(icon) << wired
@@ -104,18 +107,18 @@ void TestDeprecatedCell::branch_data()
         R"({"type": "document_deprecated", "status": "error", "tags": {"a": 3.0, "b": -2, "c": 9007199254740992}})",
         "deprecated_cell", 183.9, "status_error", true, {"a|3", "b|-2", "c|9007199254740992"});
     row("error without tags", R"({"type": "document_deprecated", "status": "error"})", "deprecated_cell", 127,
-        "status_error", false, kept);
+        "status_error", false, none);
     row("error, a count sent as text",
         R"({"type": "document_deprecated", "status": "error", "tags": {"a": 1, "font": "3"}})", "deprecated_cell",
-        127, "status_error", false, kept);
+        127, "status_error", false, none);
     row("error, a fractional count",
         R"({"type": "document_deprecated", "status": "error", "tags": {"font": 2.5}})", "deprecated_cell", 127,
-        "status_error", false, kept);
+        "status_error", false, none);
     row("error, a count beyond 64 bits",
         R"({"type": "document_deprecated", "status": "error", "tags": {"font": 1e19}})", "deprecated_cell", 127,
-        "status_error", false, kept);
+        "status_error", false, none);
     row("error, tags an array", R"({"type": "document_deprecated", "status": "error", "tags": ["font"]})",
-        "deprecated_cell", 127, "status_error", false, kept);
+        "deprecated_cell", 127, "status_error", false, none);
     row("status not text: never success",
         R"({"type": "document_deprecated", "status": 3, "tags": {"font": 1}})", "deprecated_cell", 131.3,
         "status_3", true, {"font|1"});
@@ -218,8 +221,7 @@ void TestDeprecatedCell::tagTable()
 }
 
 // One data source serves every tag table: two cells of one report show the
-// tags of the cell built last, and those tags stay until a later fill
-// replaces them.
+// tags of the cell built last, and the next report starts from no tags.
 void TestDeprecatedCell::oneDataSourceForEveryCellAndReport()
 {
     ReportTableFixture fixture;
@@ -235,14 +237,13 @@ void TestDeprecatedCell::oneDataSourceForEveryCellAndReport()
         QCOMPARE(shownRows(cell->tagsTable), latest);
     }
 
-    // The next report: its cell, reused, keeps the tags as long as its entry
-    // brings none it can read.
+    // The next report: its cell, reused, shows none of those tags when its
+    // entry brings none it can read.
     fixture.showEntries(QJsonArray{
         jsonObject(R"({"type": "document_deprecated", "status": "error", "tags": {"font": "x"}})")});
     auto *reused = qobject_cast<AdvicesDeprecatedCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
     QVERIFY(reused == top || reused == bottom);
-    QTRY_VERIFY(reused->tagsTable->viewAtColumn(1, 2));
-    QCOMPARE(shownRows(reused->tagsTable), latest);
+    QCOMPARE(shownRows(reused->tagsTable), QStringList{"Deprecated Tag|Occurences"});
 
     fixture.showEntries(QJsonArray{
         jsonObject(R"({"type": "document_deprecated", "status": "error", "tags": {}})")});

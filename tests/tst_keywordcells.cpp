@@ -399,16 +399,15 @@ void TestKeywordCells::rowsKeptWithoutUsableMatrix_data()
         R"({"type": "seo_keywords_consistency", "keywords_matrix": [{"count": 4}]})");
 }
 
-// A later report whose matrix cannot be used shows the rows of the last one
-// that could.
+// A later entry of the report whose matrix cannot be used shows the rows of
+// the last one that could.
 void TestKeywordCells::rowsKeptWithoutUsableMatrix()
 {
     QFETCH(QByteArray, entry);
 
     ReportTableFixture fixture;
-    fixture.showEntries(oneEntry(matrixEntry({{"kept", "5"}})));
-    fixture.showEntries(oneEntry(entry));
-    auto *cell = qobject_cast<AdvicesKeyConsistencyCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
+    fixture.showEntries(QJsonArray{jsonObject(matrixEntry({{"kept", "5"}})), jsonObject(entry)});
+    auto *cell = qobject_cast<AdvicesKeyConsistencyCell *>(fixture.cell(ReportTableFixture::contentColumn, 1));
     QVERIFY(cell);
     QCOMPARE(cell->keywordsTable->dataSource(), fixture.helper.consistencyDs());
     QTRY_VERIFY(cell->keywordsTable->viewAtColumn(1, 1));
@@ -416,8 +415,8 @@ void TestKeywordCells::rowsKeptWithoutUsableMatrix()
 }
 
 // One data source serves every consistency table: two cells of one report
-// show the rows of the cell built last, and so does a cell of the next
-// report, whatever cell view it is given.
+// show the rows of the cell built last; a cell of the next report without
+// keywords shows the header row alone, whatever cell view it is given.
 void TestKeywordCells::oneDataSourceForEveryCellAndReport()
 {
     AdvicesTableHelper first;
@@ -445,9 +444,9 @@ void TestKeywordCells::oneDataSourceForEveryCellAndReport()
     auto *later = qobject_cast<AdvicesKeyConsistencyCell *>(fixture.cell(ReportTableFixture::contentColumn, 2));
     QVERIFY(later);
     QCOMPARE(fixture.helper.heightOfRow(&fixture.table, 2), 100.0);
-    QCOMPARE(later->keywordsTable->numberOfRows(), 3);
-    QTRY_VERIFY(later->keywordsTable->viewAtColumn(0, 1));
-    QCOMPARE(shownRow(later->keywordsTable, 1).value(0), QStringLiteral("later"));
+    QCOMPARE(later->keywordsTable->numberOfRows(), 1);
+    QTRY_VERIFY(later->keywordsTable->viewAtColumn(0, 0));
+    QCOMPARE(shownRow(later->keywordsTable, 0).value(0), QStringLiteral("Keyword"));
 }
 
 void TestKeywordCells::wheelScrollsReportAndNoRowSelects()

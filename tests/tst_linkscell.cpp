@@ -58,21 +58,6 @@ QString linksEntry(const char *anchors)
     return QStringLiteral(R"({"type": "in_page_links", "anchors": %1})").arg(QLatin1String(anchors));
 }
 
-// What the anchors table shows, row by row, each row's texts joined by "|".
-QStringList shownRows(TableView *table)
-{
-    QStringList rows;
-    for (int row = 0; row < table->numberOfRows(); ++row) {
-        QStringList texts;
-        for (int column = 0; column < table->columns().size(); ++column) {
-            auto *view = qobject_cast<platform::TableCellView *>(table->viewAtColumn(column, row));
-            texts << (view && view->textField ? view->textField->text() : QStringLiteral("<none>"));
-        }
-        rows << texts.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 } // namespace
 
 class TestLinksCell : public QObject
@@ -293,17 +278,20 @@ void TestLinksCell::anchors_data()
     QTest::newRow("before any report") << QStringList{} << QStringList{header};
     QTest::newRow("sorted by anchor text") << QStringList{abc} << sorted;
     QTest::newRow("empty anchors") << QStringList{abc, "[" + linksEntry("[]") + "]"} << QStringList{header};
-    QTest::newRow("a later entry without anchors keeps the rows")
-        << QStringList{abc, R"([{"type": "in_page_links"}])"} << sorted;
-    QTest::newRow("an anchor without juice keeps the rows")
-        << QStringList{abc, "[" + linksEntry(R"([{"title": "z", "type": "internal"}])") + "]"} << sorted;
-    QTest::newRow("a juice that is not text keeps the rows")
-        << QStringList{abc, "[" + linksEntry(R"([{"title": "z", "type": "internal", "juice": 1}])") + "]"} << sorted;
-    QTest::newRow("anchors not an array keeps the rows")
-        << QStringList{abc, "[" + linksEntry(R"({"title": "z"})") + "]"} << sorted;
-    QTest::newRow("two links entries keep the rows")
-        << QStringList{abc, "[" + linksEntry("[]") + ", " + linksEntry("[]") + "]"} << sorted;
-    QTest::newRow("no links entry keeps the rows") << QStringList{abc, R"([{"type": "meta"}])"} << sorted;
+    // A later report shows none of an earlier report's anchors.
+    QTest::newRow("a later entry without anchors")
+        << QStringList{abc, R"([{"type": "in_page_links"}])"} << QStringList{header};
+    QTest::newRow("an anchor without juice")
+        << QStringList{abc, "[" + linksEntry(R"([{"title": "z", "type": "internal"}])") + "]"}
+        << QStringList{header};
+    QTest::newRow("a juice that is not text")
+        << QStringList{abc, "[" + linksEntry(R"([{"title": "z", "type": "internal", "juice": 1}])") + "]"}
+        << QStringList{header};
+    QTest::newRow("anchors not an array")
+        << QStringList{abc, "[" + linksEntry(R"({"title": "z"})") + "]"} << QStringList{header};
+    QTest::newRow("two links entries")
+        << QStringList{abc, "[" + linksEntry("[]") + ", " + linksEntry("[]") + "]"} << QStringList{header};
+    QTest::newRow("no links entry") << QStringList{abc, R"([{"type": "meta"}])"} << QStringList{header};
 }
 
 void TestLinksCell::anchors()
@@ -323,7 +311,7 @@ void TestLinksCell::anchors()
     }
     helper->showAnchorDetails();
     QCOMPARE(helper->anchorsTable->dataSource(), static_cast<platform::TableDataSource *>(helper->linksDs()));
-    QTRY_COMPARE(shownRows(helper->anchorsTable), rows);
+    QTRY_COMPARE(shownTableRows(helper->anchorsTable), rows);
     helper->hideAnchorsWindow();
 }
 
@@ -346,7 +334,7 @@ void TestLinksCell::anchorsSheetOnTheMainWindow()
     QCOMPARE(helper->anchorsWindow->parentWidget(), harness.app().mainWindow());
     QCOMPARE(helper->anchorsWindow->windowModality(), Qt::WindowModal);
     TableView *table = helper->anchorsTable;
-    QTRY_COMPARE(shownRows(table),
+    QTRY_COMPARE(shownTableRows(table),
                  (QStringList{"Anchor|Type|Juice", "Blog|external|nofollow", "Shop|internal|passing"}));
     // A bold black header row over grey rows; no row can be selected.
     for (int column = 0; column < 3; ++column) {

@@ -113,7 +113,7 @@ class TestOptimizationCells : public QObject
     void heights();
     void checkLines_data();
     void checkLines();
-    void absentListKeepsTable();
+    void absentListShowsNoEarlierLines();
     void sharedDataSources();
     void embeddedTablesLeaveTheWheelToTheReport();
     void longTextsAreCutShort();
@@ -254,9 +254,10 @@ void TestOptimizationCells::checkLines()
     QCOMPARE(view->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
-// Without "tips" (or the mobile "advice") a reused cell's table keeps its
-// lines (its data source's); a missing heading shows the form's, empty.
-void TestOptimizationCells::absentListKeepsTable()
+// Without "tips" (or the mobile "advice") the cell of the next report, reused,
+// shows none of the earlier report's lines; a missing heading shows the
+// form's, empty.
+void TestOptimizationCells::absentListShowsNoEarlierLines()
 {
     ReportTableFixture fixture;
     fixture.showEntries(jsonArray("[" + tips(2) + R"(, {"type": "mobile_optimization", "title": "Mobile",
@@ -266,16 +267,16 @@ void TestOptimizationCells::absentListKeepsTable()
     fixture.showEntries(jsonArray(R"([{"type": "speed_tips"}, {"type": "mobile_optimization"}])"));
     QCOMPARE(fixture.cell(ReportTableFixture::contentColumn, 0), tipsView);
     QCOMPARE(fixture.cell(ReportTableFixture::contentColumn, 1), mobileView);
-    QTRY_COMPARE(shownLines(embeddedTable(tipsView)), (QStringList{"small_error|Tip 1", "small_error|Tip 2"}));
-    QCOMPARE(shownLines(embeddedTable(mobileView)).size(), 3);
+    QCOMPARE(shownLines(embeddedTable(tipsView)), QStringList());
+    QCOMPARE(shownLines(embeddedTable(mobileView)), QStringList());
     QCOMPARE(tipsView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), formText);
     QCOMPARE(mobileView->findChild<QLabel *>(QStringLiteral("sectionHeading"))->text(), formText);
 }
 
 // One data source per kind serves every cell of that kind: two tip cells (or
 // two mobile cells) both show the lines of the last one filled, and a later
-// report without tips still serves the earlier rows. A row asked for beyond
-// the latest list gets an empty cell, not a crash.
+// report without tips starts with none. A row asked for beyond the latest
+// list gets an empty cell, not a crash.
 void TestOptimizationCells::sharedDataSources()
 {
     ReportTableFixture fixture(900, 900);
@@ -300,8 +301,7 @@ void TestOptimizationCells::sharedDataSources()
     QCOMPARE(firstMobile->numberOfRows(), 0);
 
     fixture.showEntries(jsonArray(R"([{"type": "speed_tips", "title": "Again"}])"));
-    QCOMPARE(ds->rows().size(), 1);
-    QCOMPARE(ds->rows().constFirst().text, QStringLiteral("Tip 1"));
+    QVERIFY(ds->rows().isEmpty());
     QCOMPARE(fixture.helper.speedTipsDs(), ds);
     QCOMPARE(fixture.helper.mobileOptimizationDs(), fixture.helper.mobileOptimizationDs());
     QVERIFY(static_cast<StatusLinesTableHelper *>(fixture.helper.mobileOptimizationDs()) !=

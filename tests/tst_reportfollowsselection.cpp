@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -103,6 +104,31 @@ void showTabOf(QWidget *cell, QWidget *widget)
     }
 }
 
+QJsonObject mobileChecks()
+{
+    return {{"type", "mobile_optimization"},
+            {"title", "Mobile"},
+            {"status", "error"},
+            {"advice", QJsonObject{{"apple_icon", "success"}, {"meta_viewport_tag", "error"}, {"flash", "success"}}}};
+}
+
+QJsonObject linksWithAnchors()
+{
+    QJsonArray anchors;
+    for (const char *title : {"Shop", "Blog"})
+        anchors.append(QJsonObject{{"title", title}, {"type", "internal"}, {"juice", "passing"}});
+    return {{"type", "in_page_links"}, {"title", "Links"}, {"anchors", anchors}};
+}
+
+// The entry without the key, or with that key holding the value given.
+QJsonObject without(QJsonObject entry, const QString &key, const QJsonValue &instead = QJsonValue::Undefined)
+{
+    entry.remove(key);
+    if (!instead.isUndefined())
+        entry.insert(key, instead);
+    return entry;
+}
+
 } // namespace
 
 // The report area shows the selected site's report, or the no-data box, and
@@ -122,6 +148,8 @@ private slots:
     void newReportStartsAtTop();
     void embeddedListsStartAtTheirTop_data();
     void embeddedListsStartAtTheirTop();
+    void listsShowNothingOfAnotherSite_data();
+    void listsShowNothingOfAnotherSite();
 
 private:
     static void act(AppHarness &harness, const QString &action);
@@ -350,6 +378,88 @@ void TstReportFollowsSelection::embeddedListsStartAtTheirTop()
     bar = scrollBarOfList();
     QVERIFY(bar);
     QCOMPARE(bar->value(), 0);
+}
+
+void TstReportFollowsSelection::listsShowNothingOfAnotherSite_data()
+{
+    QTest::addColumn<QJsonObject>("entry");      // a.test's, which fills the list
+    QTest::addColumn<QJsonObject>("otherEntry"); // b.test's, of the same kind, without a usable list
+    QTest::addColumn<QString>("list");           // a table in the entry's cell, or on the sheet its button opens
+    QTest::addColumn<QString>("opener");         // the cell's button that opens the sheet, if any
+    QTest::addColumn<QStringList>("shown");      // the table's rows in b.test's report
+
+    const QStringList noRows;
+    const QString tagsHeader = QStringLiteral("Deprecated Tag|Occurences");
+    const QString keywordsHeader = QStringLiteral("Keyword|Content|Title|Keywords|Description|Headings");
+    const QString anchorsHeader = QStringLiteral("Anchor|Type|Juice");
+    QTest::newRow("speed tips without tips")
+        << speedTips(3) << without(speedTips(3), "tips") << "tipsTable" << QString() << noRows;
+    QTest::newRow("mobile checks without results")
+        << mobileChecks() << without(mobileChecks(), "advice") << "infoTable" << QString() << noRows;
+    QTest::newRow("keyword consistency without keywords")
+        << consistencyKeywords(3) << without(consistencyKeywords(3), "keywords_matrix") << "keywordsTable"
+        << QString() << QStringList{keywordsHeader};
+    QTest::newRow("deprecated tags without tags")
+        << deprecatedTags(3) << without(deprecatedTags(3), "tags") << "tagsTable" << QString()
+        << QStringList{tagsHeader};
+    QTest::newRow("anchors sheet without anchors")
+        << linksWithAnchors() << without(linksWithAnchors(), "anchors") << "anchorsTable" << "showAnchorsBtn"
+        << QStringList{anchorsHeader};
+    QTest::newRow("anchors sheet with anchors not a list")
+        << linksWithAnchors() << without(linksWithAnchors(), "anchors", "none") << "anchorsTable"
+        << "showAnchorsBtn" << QStringList{anchorsHeader};
+}
+
+// The tables whose rows every cell of one kind shares show nothing of one
+// site's report in the next site's, whose entry of that kind has no list.
+void TstReportFollowsSelection::listsShowNothingOfAnotherSite()
+{
+    QFETCH(QJsonObject, entry);
+    QFETCH(QJsonObject, otherEntry);
+    QFETCH(QString, list);
+    QFETCH(QString, opener);
+    QFETCH(QStringList, shown);
+    AppHarness harness;
+    harness.addSite(QStringLiteral("a.test"), reportWith(QStringLiteral("a.test"), entry));
+    harness.addSite(QStringLiteral("b.test"), reportWith(QStringLiteral("b.test"), otherEntry));
+    const QString type = entry.value("type").toString();
+    // What the table shows once the entry's row is in view (and its sheet open).
+    const auto rowsShown = [&](QStringList *rows) {
+        const int row = harness.scrollReportTo(type);
+        QWidget *cell = harness.form().advicesTable->viewAtColumn(ReportTableFixture::contentColumn, row);
+        QVERIFY(cell);
+        if (!opener.isEmpty()) {
+            auto *button = cell->findChild<QPushButton *>(opener);
+            QVERIFY(button);
+            button->click();
+        }
+        auto *table = cell->findChild<platform::TableView *>(list);
+        if (!table)
+            table = harness.app().mainWindow()->findChild<platform::TableView *>(list);
+        QVERIFY(table);
+        QCoreApplication::processEvents();
+        *rows = shownTableRows(table);
+        if (!opener.isEmpty()) {
+            QTest::keyClick(table->window(), Qt::Key_Escape);
+            QVERIFY(!table->window()->isVisible());
+        }
+    };
+
+    harness.selectRow(0);
+    QVERIFY(harness.waitForAnalysisEnd());
+    QStringList rows;
+    rowsShown(&rows);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(rows != shown, "a.test's table shows its rows");
+
+    harness.selectRow(1);
+    QVERIFY(harness.waitForAnalysisEnd(2));
+    QCOMPARE(harness.form().reportDomainName->text(), QStringLiteral("b.test"));
+    rowsShown(&rows);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(rows, shown);
 }
 
 QTEST_MAIN(TstReportFollowsSelection)

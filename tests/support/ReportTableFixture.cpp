@@ -1,12 +1,14 @@
 #include "support/ReportTableFixture.h"
 
 #include "platform/TableCellView.h"
+#include "platform/TableView.h"
 #include "report/AdvicesPrototypes.h"
 #include "sites/AdvicesManager.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QResource>
@@ -105,6 +107,20 @@ int rowOfType(const QString &type)
             return row;
     }
     return -1;
+}
+
+QStringList shownTableRows(const platform::TableView *table)
+{
+    QStringList rows;
+    for (int row = 0; row < table->numberOfRows(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < table->columns().size(); ++column) {
+            auto *view = qobject_cast<platform::TableCellView *>(table->viewAtColumn(column, row));
+            texts << (view && view->textField ? view->textField->text() : QStringLiteral("<none>"));
+        }
+        rows << texts.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 void turnWheel(QWidget *target)

@@ -9,7 +9,8 @@
 
 namespace platform {
 class TableCellView;
-}
+class TableView;
+} // namespace platform
 class QWidget;
 
 // The report table set up as the main window has it (prototypes, the two
@@ -53,6 +54,10 @@ QJsonArray fixtureAdvices(const QString &fileName);
 // The first row of that advice type in the report shown (the entries of
 // AdvicesManager), or -1 when there is none.
 int rowOfType(const QString &type);
+
+// What a table of texts shows, row by row, each row's texts joined by "|"
+// ("<none>" for a cell that has no live view with a text field).
+QStringList shownTableRows(const platform::TableView *table);
 
 // Turns the mouse wheel one notch down over the middle of target, as the
 // window system would (so an ignored wheel travels on to the parents).
