@@ -189,8 +189,6 @@ void MainInterface::followUndoStack()
 void MainInterface::undoOrRedo(bool undo)
 {
     QUndoStack *stack = m_appDelegate->windowWillReturnUndoManager(m_mainWindow.get());
-    if (!stack)
-        return;
     // Changes of this turn of the event loop are one step, to be closed
     // before it can be taken back.
     m_appDelegate->managedObjectContext()->processPendingChanges();

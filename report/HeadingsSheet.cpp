@@ -90,12 +90,11 @@ QString HeadingsSheet::headersText(int count, const cellreading::EntryAt &entryA
     QString text;
     for (const auto &[tag, texts] : *headings) {
         for (const QString &heading : texts) {
-            if (text.size() >= maxListCharacters)
-                return text + QStringLiteral("\u2026\n");
-            text += QStringLiteral("\u2022 [") + ElidedText::bounded(tag.toUpper(), maxHeadingCharacters) +
-                    QStringLiteral("] ") +
-                    ElidedText::bounded(platform::trimWhitespaceAndNewlines(heading), maxHeadingCharacters) +
-                    QLatin1Char('\n');
+            const QString shown = platform::trimWhitespaceAndNewlines(heading);
+            const QString line = QStringLiteral("\u2022 [") + ElidedText::bounded(tag.toUpper(), maxHeadingCharacters) +
+                                 QStringLiteral("] ") + ElidedText::bounded(shown, maxHeadingCharacters);
+            if (!ElidedText::appendLine(text, line, maxListCharacters))
+                return text;
         }
     }
     return text;

@@ -34,12 +34,7 @@ constexpr qsizetype maxAddressReach = 100000;
 // false: nothing more is read, so the blocks cost what is shown of them.
 bool appendLine(QString &text, const QString &line)
 {
-    if (text.size() >= maxTextCharacters) {
-        text += QStringLiteral("\u2026\n");
-        return false;
-    }
-    text += line + QLatin1Char('\n');
-    return true;
+    return ElidedText::appendLine(text, line, maxTextCharacters);
 }
 
 // Adds a block's addresses, one a line.

@@ -692,9 +692,8 @@ void HostsController::populateHeader(const QJsonObject &data)
 
 void HostsController::rememberHeaderTexts()
 {
-    if (m_headerTextsRemembered)
+    if (!m_headerTexts.isEmpty())
         return;
-    m_headerTextsRemembered = true;
     for (const QLabel *field : {reportScore.data(), reportDomainName.data(), reportDate.data(), alexaRank.data(),
                                 domainAuthority.data(), linksEquity.data(), linksToUrl.data(), mobileSpeed.data(),
                                 desktopSpeed.data(), semRanking.data()}) {

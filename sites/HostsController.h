@@ -214,5 +214,4 @@ private:
     QString m_reportSite;
     // What the header's text fields showed before the first report.
     QHash<const QLabel *, QString> m_headerTexts;
-    bool m_headerTextsRemembered = false;
 };

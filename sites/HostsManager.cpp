@@ -35,14 +35,13 @@ platform::ManagedObjectContext *HostsManager::context()
     return delegate ? delegate->managedObjectContext() : nullptr;
 }
 
-void HostsManager::save(platform::ManagedObjectContext *context)
+void HostsManager::save()
 {
     // A failed save keeps the change pending in the context, to go out with
-    // the next save that works; the delegate tells the user.
-    QString error;
-    const bool saved = context->save(&error);
+    // the next save that works; the delegate tells the user. Without a
+    // delegate there is no context, and so no change to save.
     if (AppDelegate *delegate = AppDelegate::shared())
-        delegate->changesSaved(saved, error);
+        delegate->saveChanges();
 }
 
 const QList<platform::ManagedObject *> &HostsManager::sortedEntries()
@@ -102,7 +101,7 @@ void HostsManager::addEntry(const QString &domain)
     platform::ManagedObject *host = ctx->insertNewObject(hostEntity);
     host->setValue(keyKey, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     host->setValue(domainKey, domain);
-    save(ctx);
+    save();
 }
 
 void HostsManager::setCache(int index, const QString &response)
@@ -110,11 +109,10 @@ void HostsManager::setCache(int index, const QString &response)
     platform::ManagedObject *host = getEntry(index);
     if (!host)
         return;
-    platform::ManagedObjectContext *ctx = host->managedObjectContext();
     // The answer is the service's, not an edit of the user's: Undo is for
     // adding and deleting sites, and must never take a stored report away.
-    ctx->performWithoutUndo([host, &response] { host->setValue(cacheKey, response); });
-    save(ctx);
+    host->managedObjectContext()->performWithoutUndo([host, &response] { host->setValue(cacheKey, response); });
+    save();
 }
 
 void HostsManager::deleteEntry(int index)
@@ -122,7 +120,6 @@ void HostsManager::deleteEntry(int index)
     platform::ManagedObject *host = getEntry(index);
     if (!host)
         return;
-    platform::ManagedObjectContext *ctx = host->managedObjectContext();
-    ctx->deleteObject(host);
-    save(ctx);
+    host->managedObjectContext()->deleteObject(host);
+    save();
 }

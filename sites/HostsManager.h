@@ -37,7 +37,7 @@ private:
     // The records sorted by domain, made anew when the store has changed.
     const QList<platform::ManagedObject *> &sortedEntries();
     static platform::ManagedObjectContext *context();
-    static void save(platform::ManagedObjectContext *context);
+    static void save();
 
     QPointer<platform::ManagedObjectContext> m_sortedContext;
     quint64 m_sortedGeneration = 0;

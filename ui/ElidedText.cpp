@@ -115,6 +115,16 @@ QString ElidedText::bounded(QStringView text, qsizetype maxLength)
     return text.left(kept).toString() + Ellipsis;
 }
 
+bool ElidedText::appendLine(QString &text, const QString &line, qsizetype maxLength)
+{
+    if (text.size() >= maxLength) {
+        text += Ellipsis + QLatin1Char('\n');
+        return false;
+    }
+    text += line + QLatin1Char('\n');
+    return true;
+}
+
 QString ElidedText::toolTip(const QString &text, const QFont &font)
 {
     const bool cut = text.size() > MaxToolTipLength;

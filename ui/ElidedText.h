@@ -21,6 +21,10 @@ public:
     // what is kept is copied.
     static QString bounded(const QString &text, qsizetype maxLength = MaxLength);
     static QString bounded(QStringView text, qsizetype maxLength = MaxLength);
+    // Adds line and a line break to a list of lines, or, once the list holds
+    // maxLength characters, a closing line "…" and answers false: the caller
+    // then stops, so a list costs what it shows.
+    static bool appendLine(QString &text, const QString &line, qsizetype maxLength);
 
     // A tooltip showing the first MaxToolTipLength characters of text as
     // plain text, broken into lines of a readable width.
