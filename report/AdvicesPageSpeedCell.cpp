@@ -11,6 +11,7 @@
 #include "report/InsightsTabsDelegate.h"
 #include "report/LinksScrollView.h"
 #include "report/MobileInsightsTableHelper.h"
+#include "sites/AdvicesManager.h"
 
 #include <QButtonGroup>
 #include <QJsonArray>
@@ -187,34 +188,38 @@ void AdvicesPageSpeedCell::fill(AdvicesTableHelper &helper, platform::TableCellV
     cell->showTabButtons(true);
     if (cell->speedTabs)
         helper.speedTabsDelegate()->becomeDelegateOf(cell->speedTabs);
+    cell->beginReport(helper);
 
     const QJsonValue results = entry.value(resultsKey);
     if (entry.contains(resultsKey) && !results.isObject())
         platform::consoleLog(QStringLiteral("not ok"));
-    // A platform the results lack shows nothing: a reused cell and the shared
-    // data sources would otherwise show an earlier report's.
+    // A platform the results lack keeps what an earlier entry of this report
+    // showed, and shows nothing in a new report.
     const QJsonObject platforms = results.toObject();
     if (platforms.contains(mobileKey))
         cell->fillPlatform(platforms.value(mobileKey), cell->mobilePreview, cell->mobileInsightsTable,
                            helper.pageSpeedInsightsMobileDs(), true);
-    else
-        clearPlatform(cell->mobilePreview, cell->mobileInsightsTable, helper.pageSpeedInsightsMobileDs());
     if (platforms.contains(desktopKey))
         cell->fillPlatform(platforms.value(desktopKey), cell->desktopPreview, cell->desktopInsightsTable,
                            helper.pageSpeedInsightsDesktopDs(), false);
-    else
-        clearPlatform(cell->desktopPreview, cell->desktopInsightsTable, helper.pageSpeedInsightsDesktopDs());
     if (cell->desktopInsightsTable)
         cell->desktopInsightsTable->viewport()->update();
 }
 
-void AdvicesPageSpeedCell::clearPlatform(platform::ImageView *preview, platform::TableView *table,
-                                         MobileInsightsTableHelper *dataSource)
+void AdvicesPageSpeedCell::beginReport(AdvicesTableHelper &helper)
 {
-    if (preview)
-        preview->setImage(platform::Image());
-    dataSource->serve(table);
-    dataSource->setValues({});
+    const quint64 report = AdvicesManager::shared().generation();
+    // The shared rows and a reused cell's previews start empty for each
+    // report, so that nothing of an earlier report shows in this one.
+    helper.pageSpeedInsightsMobileDs()->beginReport(report);
+    helper.pageSpeedInsightsDesktopDs()->beginReport(report);
+    if (report == m_report)
+        return;
+    m_report = report;
+    for (platform::ImageView *preview : {mobilePreview.data(), desktopPreview.data()}) {
+        if (preview)
+            preview->setImage(platform::Image());
+    }
 }
 
 void AdvicesPageSpeedCell::fillPlatform(const QJsonValue &platformResults, platform::ImageView *preview,

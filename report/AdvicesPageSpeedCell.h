@@ -59,8 +59,9 @@ class AdvicesPageSpeedCell : public platform::TableCellView
   private:
     void fillPlatform(const QJsonValue &platformResults, platform::ImageView *preview,
                       platform::TableView *table, MobileInsightsTableHelper *dataSource, bool withUsability);
-    static void clearPlatform(platform::ImageView *preview, platform::TableView *table,
-                              MobileInsightsTableHelper *dataSource);
+    void beginReport(AdvicesTableHelper &helper);
 
     std::unique_ptr<Ui::AdvicesPageSpeedCell> ui;
+    // The report (AdvicesManager's generation) the previews were last set for.
+    quint64 m_report = 0;
 };

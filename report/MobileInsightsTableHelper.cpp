@@ -68,6 +68,14 @@ void MobileInsightsTableHelper::setValues(const QList<mobileInsightsEntry::Ptr> 
     m_tables.reloadAll(this, &MobileInsightsTableHelper::reload);
 }
 
+void MobileInsightsTableHelper::beginReport(quint64 report)
+{
+    if (report == m_report)
+        return;
+    m_report = report;
+    setValues({});
+}
+
 void MobileInsightsTableHelper::serve(platform::TableView *table)
 {
     m_tables.serve(table, this);

@@ -24,6 +24,10 @@ class MobileInsightsTableHelper : public QObject, public platform::TableDataSour
     void setValues(const QList<mobileInsightsEntry::Ptr> &rows);
     // Wires a cell's insight table to this data source and remembers it.
     void serve(platform::TableView *table);
+    // Drops the rows when `report` (AdvicesManager's generation) is not the
+    // report they were given for, so that no table shows an earlier
+    // report's; within one report the rows stay until an entry gives others.
+    void beginReport(quint64 report);
 
     int numberOfRows(platform::TableView *table) override;
     QWidget *viewFor(platform::TableView *table, const QString &column, int row) override;
@@ -45,5 +49,6 @@ class MobileInsightsTableHelper : public QObject, public platform::TableDataSour
     static void reload(platform::TableView *table);
 
     QList<mobileInsightsEntry::Ptr> m_rows;
+    quint64 m_report = 0;
     ServedTables m_tables;
 };

@@ -95,6 +95,17 @@ QJsonObject pageSpeedEntry(const QJsonObject &results)
     return QJsonObject{{"type", "pagespeed_insights"}, {"title", "PageSpeed"}, {"pagespeed_insights", results}};
 }
 
+// An entry whose results may be anything, or missing (undefined).
+QJsonObject pageSpeedEntryWith(const QJsonValue &results)
+{
+    QJsonObject entry = pageSpeedEntry(QJsonObject());
+    if (results.isUndefined())
+        entry.remove("pagespeed_insights");
+    else
+        entry.insert("pagespeed_insights", results);
+    return entry;
+}
+
 } // namespace
 
 class TestPageSpeedCell : public QObject
@@ -112,6 +123,8 @@ class TestPageSpeedCell : public QObject
     void platformTheResultsLackShowsNothing_data();
     void platformTheResultsLackShowsNothing();
     void twoEntriesShowTheLatestRows();
+    void laterEntryOfTheReportKeepsWhatItLacks_data();
+    void laterEntryOfTheReportKeepsWhatItLacks();
     void screenshotThatDoesNotDecode_data();
     void screenshotThatDoesNotDecode();
     void valueNotAnObject();
@@ -337,12 +350,7 @@ void TestPageSpeedCell::platformTheResultsLackShowsNothing()
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), 5);
     QCOMPARE(cell->desktopInsightsTable->numberOfRows(), 4);
 
-    QJsonObject entry = pageSpeedEntry(QJsonObject());
-    if (results.isUndefined())
-        entry.remove("pagespeed_insights");
-    else
-        entry.insert("pagespeed_insights", results);
-    QCOMPARE(showCell(fixture, entry), cell); // reused
+    QCOMPARE(showCell(fixture, pageSpeedEntryWith(results)), cell); // reused
     QCOMPARE(fixture.helper.pageSpeedInsightsMobileDs()->rows().size(), mobileRows);
     QCOMPARE(fixture.helper.pageSpeedInsightsDesktopDs()->rows().size(), desktopRows);
     QCOMPARE(cell->mobileInsightsTable->numberOfRows(), mobileRows);
@@ -367,6 +375,45 @@ void TestPageSpeedCell::twoEntriesShowTheLatestRows()
     QCOMPARE(second->mobileInsightsTable->numberOfRows(), 3);
     QCOMPARE(first->mobileInsightsTable->numberOfRows(), 3);
     QCOMPARE(first->mobileInsightsTable->minimumHeight(), second->mobileInsightsTable->minimumHeight());
+}
+
+void TestPageSpeedCell::laterEntryOfTheReportKeepsWhatItLacks_data()
+{
+    QTest::addColumn<QJsonValue>("results"); // the later entry's; undefined: it has none
+    QTest::addColumn<int>("mobileRows");
+    QTest::addColumn<int>("desktopRows");
+    const QJsonObject mobile = platformResults(QSize(90, 160), 60, QJsonObject{{"important", rules("f", 1)}});
+    const QJsonObject desktop = platformResults(QSize(160, 100), 91, {});
+    QTest::newRow("mobile only") << QJsonValue(QJsonObject{{"mobile", mobile}}) << 3 << 4;
+    QTest::newRow("desktop only") << QJsonValue(QJsonObject{{"desktop", desktop}}) << 5 << 1;
+    QTest::newRow("mobile not an object, no desktop") << QJsonValue(QJsonObject{{"mobile", "unavailable"}}) << 0 << 4;
+    QTest::newRow("neither platform") << QJsonValue(QJsonObject()) << 5 << 4;
+    QTest::newRow("results not an object") << QJsonValue(QJsonArray{1}) << 5 << 4;
+    QTest::newRow("no results") << QJsonValue(QJsonValue::Undefined) << 5 << 4;
+}
+
+// Within one report, a platform a later entry lacks keeps the rows an
+// earlier entry gave, in every cell that shows them, and the earlier cell
+// keeps its previews.
+void TestPageSpeedCell::laterEntryOfTheReportKeepsWhatItLacks()
+{
+    QFETCH(QJsonValue, results);
+    QFETCH(int, mobileRows);
+    QFETCH(int, desktopRows);
+    const QJsonObject both{{"mobile", platformResults(QSize(90, 160), 13, QJsonObject{{"important", rules("a", 3)}})},
+                           {"desktop", platformResults(QSize(160, 100), 27, QJsonObject{{"warning", rules("b", 2)}})}};
+    ReportTableFixture fixture(1000, 2000);
+    fixture.showEntries(QJsonArray{pageSpeedEntry(both), pageSpeedEntryWith(results)});
+    auto *first = qobject_cast<AdvicesPageSpeedCell *>(fixture.cell(ReportTableFixture::contentColumn, 0));
+    auto *second = qobject_cast<AdvicesPageSpeedCell *>(fixture.cell(ReportTableFixture::contentColumn, 1));
+    QVERIFY(first && second && first != second);
+
+    QCOMPARE(fixture.helper.pageSpeedInsightsMobileDs()->rows().size(), mobileRows);
+    QCOMPARE(fixture.helper.pageSpeedInsightsDesktopDs()->rows().size(), desktopRows);
+    QCOMPARE(first->mobileInsightsTable->numberOfRows(), mobileRows);
+    QCOMPARE(first->desktopInsightsTable->numberOfRows(), desktopRows);
+    QVERIFY(!first->mobilePreview->image().isNull());
+    QVERIFY(!first->desktopPreview->image().isNull());
 }
 
 void TestPageSpeedCell::screenshotThatDoesNotDecode_data()
