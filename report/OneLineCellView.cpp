@@ -5,6 +5,7 @@
 #include "platform/TableView.h"
 #include "report/CellReading.h"
 #include "ui/ElidedLabel.h"
+#include "ui/ElidedText.h"
 #include "ui/SharedColors.h"
 
 #include <QGuiApplication>
@@ -43,7 +44,7 @@ void OneLineCellView::setCellText(const QString &text, bool header)
     font.setBold(header);
     textField->setFont(font);
     cellreading::setTextColor(textField, header ? QColor(Qt::black) : grayTextColor());
-    cellreading::setText(textField, text.left(maxShownCharacters));
+    cellreading::setText(textField, ElidedText::head(text, maxShownCharacters));
     imageView->hide();
     textField->show();
 }

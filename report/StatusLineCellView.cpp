@@ -3,6 +3,7 @@
 #include "platform/ImageView.h"
 #include "report/CellReading.h"
 #include "ui/ElidedLabel.h"
+#include "ui/ElidedText.h"
 
 #include <QHBoxLayout>
 
@@ -15,7 +16,7 @@ constexpr int longestShownLine = 1000;
 // The text as one line of bounded length.
 QString oneLine(const QString &text)
 {
-    QString line = text.left(longestShownLine);
+    QString line = ElidedText::head(text, longestShownLine);
     for (QChar &c : line) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
             c = QLatin1Char(' ');

@@ -97,7 +97,9 @@ std::optional<QString> failureMessageOf(const QJsonObject &answer)
     const QJsonValue message = answer.value(QStringLiteral("message"));
     if (!message.isString())
         return std::nullopt;
-    const QString line = ElidedText::bounded(message.toString(), MaxAlertMessageLength).simplified();
+    // Collapsed before it is cut, so that blanks and line breaks before the
+    // words do not take the place of the words.
+    const QString line = ElidedText::bounded(message.toString().simplified(), MaxAlertMessageLength);
     if (line.isEmpty())
         return std::nullopt;
     return line;

@@ -73,6 +73,7 @@ private slots:
     void requestCarriesEncodedDomain();
     void failedAnalysisKeepsStoredReport_data();
     void failedAnalysisKeepsStoredReport();
+    void failureMessageIsBoundedPlainText_data();
     void failureMessageIsBoundedPlainText();
     void stepsFromTwoThreadsRunInOrder();
     void selectionWithoutUsableRowOnlyHidesBar();
@@ -302,19 +303,39 @@ void TstAnalysis::failedAnalysisKeepsStoredReport()
 
 // The service's message is its own text, of any length: the alert quotes it
 // as plain text on one line, cut short.
+void TstAnalysis::failureMessageIsBoundedPlainText_data()
+{
+    // The service's message and what the alert says of it (before the
+    // closing "Please contact us" line): one line of at most 300
+    // characters and "…", cut after whole letters and emoji.
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    const QString x = QStringLiteral("x");
+    QTest::newRow("markup and a long text") << "<b>busy</b>\n\n" + x.repeated(100000)
+                                            << "<b>busy</b> " + x.repeated(288) + "\u2026";
+    QTest::newRow("400 blanks before the words") << QString(400, QLatin1Char(' ')) + "busy\tnow " << "busy now";
+    QTest::newRow("400 line breaks before the words") << QString(400, QLatin1Char('\n')) + "busy\r\nnow" << "busy now";
+    QTest::newRow("blanks between long words") << (x.repeated(200) + "   ").repeated(3)
+                                               << x.repeated(200) + " " + x.repeated(99) + "\u2026";
+    // A thumbs-up with its skin tone (four UTF-16 units) across the cut.
+    QTest::newRow("emoji with its modifier across the cut") << x.repeated(298) + "\U0001F44D\U0001F3FD yes"
+                                                            << x.repeated(298) + "\u2026";
+    QTest::newRow("letter with its marks across the cut") << x.repeated(299) + "e\u0301\u0302 yes"
+                                                          << x.repeated(299) + "\u2026";
+}
+
 void TstAnalysis::failureMessageIsBoundedPlainText()
 {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
     AppHarness harness;
-    const QString message = QStringLiteral("<b>busy</b>\n\n") + QString(100000, QLatin1Char('x'));
     harness.service().answerAll(200, QJsonDocument(QJsonObject{{"status", "ERROR"}, {"message", message}}).toJson());
     harness.addSite(QStringLiteral("a.test"));
     harness.selectRow(0);
     QMessageBox *box = nullptr;
     QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
     QCOMPARE(box->textFormat(), Qt::PlainText);
-    QVERIFY(box->text().startsWith(QStringLiteral("The analysis failed: <b>busy</b> xxx")));
-    QVERIFY(box->text().endsWith(QStringLiteral("x\u2026\n\nPlease contact us for more details.")));
-    QVERIFY2(box->text().size() < 500, qPrintable(QString::number(box->text().size())));
+    QCOMPARE(box->text(), "The analysis failed: " + shown + "\n\nPlease contact us for more details.");
     box->buttons().constFirst()->click();
 }
 

@@ -7,6 +7,8 @@
 #include "platform/TableCellView.h"
 #include "platform/TableView.h"
 #include "report/CellReading.h"
+#include "report/OneLineCellView.h"
+#include "report/StatusLineCellView.h"
 #include "ui/ElidedLabel.h"
 #include "ui/ElidedText.h"
 #include "ui/MainWindow.h"
@@ -135,6 +137,8 @@ private slots:
     void openGraphErrorHeadingWhole_data();
     void openGraphErrorHeadingWhole();
     void headerAtMinimumSize();
+    void cutsEndOnWholeGraphemes_data();
+    void cutsEndOnWholeGraphemes();
 };
 
 void TestLongTexts::hugeTextsShowBounded()
@@ -338,6 +342,63 @@ void TestLongTexts::headerAtMinimumSize()
     }
     QVERIFY(AppHarness::saveScreenshot(window, QStringLiteral("header_minimum_size")));
 
+}
+
+void TestLongTexts::cutsEndOnWholeGraphemes_data()
+{
+    // Where the text is cut (a tooltip, a label's bound, a one-line cell
+    // or a check line), the grapheme standing across the cut, how many
+    // characters before the cut it starts, and what is kept of it.
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<QString>("grapheme");
+    QTest::addColumn<int>("startsBefore");
+    QTest::addColumn<QString>("kept");
+    const QString marks = QStringLiteral("\u0301");
+    for (const char *cut : {"tooltip", "label", "one-line cell", "check line"}) {
+        const QString name = QString::fromLatin1(cut);
+        QTest::addRow("%s: emoji", cut) << name << QStringLiteral("\U0001F600") << 1 << QString();
+        QTest::addRow("%s: emoji and skin tone", cut) << name << QStringLiteral("\U0001F44D\U0001F3FD") << 2
+                                                      << QString();
+        QTest::addRow("%s: letter and marks", cut) << name << QStringLiteral("e\u0301\u0302") << 1 << QString();
+        QTest::addRow("%s: flag", cut) << name << QStringLiteral("\U0001F1EB\U0001F1F7") << 3 << QString();
+        QTest::addRow("%s: fifty marks", cut) << name << "e" + marks.repeated(50) << 20 << QString();
+        // Longer than any written grapheme: cut after a whole character.
+        QTest::addRow("%s: two hundred marks", cut) << name << "e" + marks.repeated(200) << 100
+                                                    << "e" + marks.repeated(99);
+    }
+}
+
+void TestLongTexts::cutsEndOnWholeGraphemes()
+{
+    QFETCH(QString, cut);
+    QFETCH(QString, grapheme);
+    QFETCH(int, startsBefore);
+    QFETCH(QString, kept);
+    const qsizetype length = cut == QStringLiteral("tooltip") ? ElidedText::MaxToolTipLength
+                             : cut == QStringLiteral("label") ? ElidedText::MaxLength
+                                                              : 1000;
+    const QString before = QString(length - startsBefore, QLatin1Char('x'));
+    const QString text = before + grapheme + QStringLiteral(" and more");
+    QString shown;
+    if (cut == QStringLiteral("tooltip")) {
+        shown = ElidedText::toolTip(text, QFont());
+        QVERIFY(shown.endsWith(QStringLiteral("</p>")));
+        shown.chop(4);
+    } else if (cut == QStringLiteral("label")) {
+        QLabel label;
+        cellreading::setText(&label, text);
+        shown = label.text();
+    } else if (cut == QStringLiteral("one-line cell")) {
+        OneLineCellView cell;
+        cell.setCellText(text, false);
+        shown = cell.textField->text() + Ellipsis; // the label elides what it cannot show
+    } else {
+        StatusLineCellView cell;
+        cell.setLine(text);
+        shown = cell.textField->text() + Ellipsis;
+    }
+    QVERIFY(QStringView(shown).isValidUtf16());
+    QVERIFY2(shown.endsWith(QStringLiteral("xxx") + kept + Ellipsis), qPrintable(shown.right(8)));
 }
 
 QTEST_MAIN(TestLongTexts)

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QtMath>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 namespace {
@@ -13,6 +14,9 @@ constexpr int MaxHintLines = 10;
 constexpr qsizetype HintChars = 256;
 // Line length of a tooltip, in average characters.
 constexpr int ToolTipLineChars = 80;
+// Characters read before and after a cut to find a grapheme's end: far more
+// than any written grapheme holds.
+constexpr qsizetype GraphemeReach = 64;
 
 // More characters than a line this wide can show: no character that takes
 // room is narrower than half a pixel.
@@ -100,6 +104,30 @@ int lineWidth(const QString &line, const QFont &font, bool wrap)
 
 } // namespace
 
+qsizetype ElidedText::cutPosition(QStringView text, qsizetype maxLength)
+{
+    if (maxLength >= text.size())
+        return text.size();
+    if (maxLength <= 0)
+        return 0;
+    const qsizetype from = qMax<qsizetype>(0, maxLength - GraphemeReach);
+    const QStringView near = text.mid(from, qMin(text.size(), maxLength + GraphemeReach) - from);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, near);
+    graphemes.setPosition(maxLength - from);
+    if (graphemes.isAtBoundary())
+        return maxLength;
+    const qsizetype previous = graphemes.toPreviousBoundary();
+    // The start of the stretch read counts as a boundary without being one.
+    if (previous > 0 || (previous == 0 && from == 0))
+        return from + previous;
+    return text.at(maxLength - 1).isHighSurrogate() ? maxLength - 1 : maxLength;
+}
+
+QString ElidedText::head(const QString &text, qsizetype maxLength)
+{
+    return text.left(cutPosition(text, maxLength));
+}
+
 QString ElidedText::bounded(const QString &text, qsizetype maxLength)
 {
     // A text that is kept whole stays shared.
@@ -110,9 +138,7 @@ QString ElidedText::bounded(QStringView text, qsizetype maxLength)
 {
     if (text.size() <= maxLength)
         return text.toString();
-    // Never half a character.
-    const qsizetype kept = maxLength > 0 && text.at(maxLength - 1).isHighSurrogate() ? maxLength - 1 : maxLength;
-    return text.left(kept).toString() + Ellipsis;
+    return text.left(cutPosition(text, maxLength)).toString() + Ellipsis;
 }
 
 bool ElidedText::appendLine(QString &text, const QString &line, qsizetype maxLength)
@@ -128,10 +154,10 @@ bool ElidedText::appendLine(QString &text, const QString &line, qsizetype maxLen
 QString ElidedText::toolTip(const QString &text, const QFont &font)
 {
     const bool cut = text.size() > MaxToolTipLength;
-    const QString head = displayable(text.left(MaxToolTipLength));
+    const QString shown = displayable(head(text, MaxToolTipLength));
     const int width = QFontMetrics(font).averageCharWidth() * ToolTipLineChars;
     QStringList lines;
-    for (const QString &paragraph : head.split(QLatin1Char('\n'))) {
+    for (const QString &paragraph : shown.split(QLatin1Char('\n'))) {
         qsizetype end = 0;
         const QStringList wrapped = wrappedLines(paragraph, font, width, int(paragraph.size()) + 1, &end);
         lines << (wrapped.isEmpty() ? QStringList{QString()} : wrapped);
@@ -158,7 +184,7 @@ ElidedText::ElidedText(const QString &text, const QFont &font, const QSize &area
     }
     const int maxLines = (area.height() - metrics.height()) / lineSpacing(metrics) + 1;
     // A label holds a bounded text; one given more is shown as if bounded.
-    const QStringList paragraphs = paragraphsOf(text.left(MaxLength));
+    const QStringList paragraphs = paragraphsOf(head(text, MaxLength));
     bool more = text.size() > MaxLength;
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         if (m_lines.size() == maxLines) {
@@ -172,7 +198,7 @@ ElidedText::ElidedText(const QString &text, const QFont &font, const QSize &area
         }
         // Only what the lines left can show is laid out.
         const int linesLeft = maxLines - int(m_lines.size());
-        const QString shown = paragraph.left(linesLeft * charsFor(width));
+        const QString shown = head(paragraph, linesLeft * charsFor(width));
         qsizetype end = 0;
         m_lines << wrappedLines(shown, font, width, linesLeft, &end);
         if (end < paragraph.size() && !withoutTrailingSpace(paragraph.mid(end)).isEmpty())
@@ -183,8 +209,8 @@ ElidedText::ElidedText(const QString &text, const QFont &font, const QSize &area
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         QString &line = m_lines[i];
         const bool last = i == m_lines.size() - 1;
-        const QString head = line.left(charsFor(width));
-        if (head.size() == line.size() && !(last && more)) {
+        const QString start = head(line, charsFor(width));
+        if (start.size() == line.size() && !(last && more)) {
             const QString fitted = metrics.elidedText(line, Qt::ElideRight, width);
             m_elided = m_elided || fitted != line;
             line = fitted;
@@ -193,7 +219,7 @@ ElidedText::ElidedText(const QString &text, const QFont &font, const QSize &area
         m_elided = true;
         // elidedText keeps the "…" added here when the line fits with it, and
         // otherwise cuts the line before it and adds its own.
-        line = metrics.elidedText(withoutTrailingSpace(head) + Ellipsis, Qt::ElideRight, width);
+        line = metrics.elidedText(withoutTrailingSpace(start) + Ellipsis, Qt::ElideRight, width);
     }
     m_elided = m_elided || more;
 }

@@ -17,6 +17,15 @@ public:
     // What a tooltip holds of a text that does not fit.
     static constexpr qsizetype MaxToolTipLength = 2000;
 
+    // How much of text a cut after at most maxLength characters keeps: all
+    // of it when it is no longer, else up to the last whole grapheme (an
+    // emoji with its modifier, a letter with its combining marks) that
+    // fits, or at least the last whole character when a grapheme is far
+    // longer than any real one. Only the characters near the cut are read.
+    static qsizetype cutPosition(QStringView text, qsizetype maxLength);
+    // The first cutPosition(text, maxLength) characters of text.
+    static QString head(const QString &text, qsizetype maxLength);
+
     // text, cut to maxLength characters followed by "…" when longer. Only
     // what is kept is copied.
     static QString bounded(const QString &text, qsizetype maxLength = MaxLength);
