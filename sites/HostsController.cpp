@@ -973,7 +973,11 @@ void HostsController::writePdfFile(int response, const QByteArray &data, QFileDi
         showPdfFailure(QStringLiteral("The PDF report could not be saved."), error);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Without a PDF viewer (or xdg-open) nothing would show at all: the user
+    // learns where the report is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        showPdfFailure(QStringLiteral("The PDF report was saved but could not be opened."),
+                       QStringLiteral("It was saved as:\n") + path);
 }
 
 // ---- Adding and deleting domains ------------------------------------------

@@ -59,6 +59,7 @@ private slots:
     void savePanelProposesPlainNameInDocuments();
     void cancelWritesNothing();
     void failedWriteKeepsTheOldFile();
+    void savedFileThatCannotBeOpenedIsTold();
 
 private:
     // Selects the only site (its stored answer makes the selection quiet)
@@ -154,6 +155,8 @@ void TstPdf::downloadAndSave()
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), Pdf);
     QCOMPARE(m_opened->lastOpened(), QUrl::fromLocalFile(target));
+    QTest::qWait(50);
+    QVERIFY(!AppHarness::visibleMessageBox());
 }
 
 void TstPdf::failuresAreTold_data()
@@ -281,6 +284,31 @@ void TstPdf::failedWriteKeepsTheOldFile()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("the user's old file"));
     QVERIFY(m_opened->lastOpened().isEmpty());
+}
+
+// Qt's offscreen platform opens no file, as a desktop without a PDF viewer
+// or xdg-open does not: the user learns that the report was saved, and where.
+void TstPdf::savedFileThatCannotBeOpenedIsTold()
+{
+    m_opened.reset();
+    AppHarness harness;
+    startFlow(harness, 200, 200);
+    QFileDialog *panel = waitForPanel();
+    QVERIFY(panel);
+    const QString target = m_folder.filePath(QStringLiteral("SEO Report <a.test>.pdf"));
+    choose(panel, target);
+    static_cast<QDialog *>(panel)->accept();
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+    QCOMPARE(box->text(), QStringLiteral("The PDF report was saved but could not be opened."));
+    QCOMPARE(box->informativeText(), QStringLiteral("It was saved as:\n") + target);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->parentWidget(), harness.app().mainWindow());
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    box->buttons().constFirst()->click();
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), Pdf);
 }
 
 QTEST_MAIN(TstPdf)
