@@ -7,6 +7,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/ManagedObjectModel.h"
 #include "platform/PersistentStoreCoordinator.h"
+#include "platform/TerminationSignals.h"
 #include "ui/ScoreProgressBar.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QUndoStack>
 #include <QWidget>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -157,10 +159,14 @@ std::unique_ptr<platform::PersistentStoreCoordinator> AppDelegate::makePersisten
     failure.localizedDescription = QStringLiteral("Failed to initialize the application's saved data");
     failure.localizedFailureReason = failureReason;
     failure.underlyingError = error;
-    presentError(failure);
     // Without its store the application cannot work, and running on with an
-    // empty one would lose the user's data at the next save.
-    std::abort();
+    // empty one would lose the user's data at the next save. So the program
+    // ends once the user has read why, or when the session ends it first:
+    // plainly, with a failure status, since nothing crashed.
+    platform::TerminationSignals::endProcessOnSignal(EXIT_FAILURE);
+    presentError(failure);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 void AppDelegate::saveAction()

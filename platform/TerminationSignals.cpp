@@ -16,6 +16,7 @@ const int caught[] = {SIGTERM, SIGINT, SIGHUP};
 // Written by the handler, which may run on any thread and can do little more
 // than write(2).
 volatile sig_atomic_t writeEnd = -1;
+volatile sig_atomic_t endStatus = 1;
 
 } // namespace
 
@@ -59,6 +60,21 @@ void TerminationSignals::handle(int signalNumber)
         (void)written;
     }
     errno = savedErrno;
+}
+
+void TerminationSignals::endProcessOnSignal(int status)
+{
+    endStatus = status;
+    struct sigaction action = {};
+    action.sa_handler = &TerminationSignals::endProcess;
+    sigemptyset(&action.sa_mask);
+    for (const int signalNumber : caught)
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+void TerminationSignals::endProcess(int)
+{
+    ::_exit(endStatus);
 }
 
 void TerminationSignals::readPending()

@@ -21,12 +21,18 @@ public:
     TerminationSignals(const TerminationSignals &) = delete;
     TerminationSignals &operator=(const TerminationSignals &) = delete;
 
+    // From now on each of the three signals ends the process at once with
+    // `status`, saving nothing and asking nothing: for a program that is
+    // already on its way out and waits only for the user to read why.
+    static void endProcessOnSignal(int status);
+
 signals:
     // Emitted from the event loop, once for each signal that arrived.
     void received(int signalNumber);
 
 private:
     static void handle(int signalNumber);
+    static void endProcess(int signalNumber);
     void readPending();
 
     int m_pipe[2] = {-1, -1};

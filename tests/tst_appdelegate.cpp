@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "platform/ManagedObject.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/TerminationSignals.h"
 #include "sites/HostsManager.h"
 #include "support/AppHarness.h"
 #include "support/FileSizeLimit.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -76,25 +78,46 @@ private:
     QTimer m_timer;
 };
 
-// In the child process: build the store, print the texts of the error box
-// that comes up, close it, and see whether the process stops.
+// In the child process: build the store while termination signals are
+// caught, as they are in the program; print the texts of the error box that
+// comes up, close it unless told to leave it open ("open"), and see whether
+// the process stops.
 [[noreturn]] void buildStoreAsChild()
 {
+    const bool answer = qEnvironmentVariable(childVariable) != QStringLiteral("open");
+    platform::TerminationSignals termination;
     AppDelegate delegate;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [] {
+    QObject::connect(&timer, &QTimer::timeout, [answer, &timer] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         std::printf("text: %s\nreason: %s\n", qPrintable(box->text()), qPrintable(box->informativeText()));
         std::fflush(stdout);
-        box->accept();
+        if (answer)
+            box->accept();
+        else
+            timer.stop();
     });
     timer.start(10);
     delegate.managedObjectContext();
     std::printf("went on without a store\n");
     std::fflush(stdout);
     std::exit(0);
+}
+
+// This test program as the child above, with a store that cannot be read.
+void startStoreChild(QProcess &child, const QString &mode)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childVariable), mode);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setChildProcessModifier([] {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
+    child.start(QCoreApplication::applicationFilePath(), {});
 }
 
 } // namespace
@@ -111,6 +134,8 @@ private slots:
     void firstStartCreatesTheFolders();
     void storeThatCannotBeSetUpStopsTheProcess_data();
     void storeThatCannotBeSetUpStopsTheProcess();
+    void signalWhileTheStoreErrorShowsEndsTheProcess_data();
+    void signalWhileTheStoreErrorShowsEndsTheProcess();
     void launchResetsScoreAndShowsUpdates();
     void quitWithoutQuestion_data();
     void quitWithoutQuestion();
@@ -248,26 +273,55 @@ void TstAppDelegate::storeThatCannotBeSetUpStopsTheProcess()
     QVERIFY(TestEnvironment::writeFile(file, bytes));
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.setChildProcessModifier([] {
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-    });
-    child.start(QCoreApplication::applicationFilePath(), {});
+    startStoreChild(child, QStringLiteral("answer"));
     QVERIFY(child.waitForFinished(60000));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
     const QString err = QString::fromUtf8(child.readAllStandardError());
 
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    // A plain failure, not a crash: the user was told why.
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
     QVERIFY2(out.contains(QStringLiteral("text: Failed to initialize the application's saved data\nreason: ") +
                           reason + QStringLiteral("\n\n") + detail),
              qPrintable(out));
     QVERIFY(!out.contains(QStringLiteral("went on")));
     QVERIFY2(err.contains(reason), qPrintable(err));
     QCOMPARE(TestEnvironment::readFile(file), bytes);
+}
+
+void TstAppDelegate::signalWhileTheStoreErrorShowsEndsTheProcess_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM, a logout") << int(SIGTERM);
+    QTest::newRow("SIGINT, Ctrl+C") << int(SIGINT);
+    QTest::newRow("SIGHUP, a closed terminal") << int(SIGHUP);
+}
+
+// While the box tells why the program cannot go on, the session may end it:
+// it ends at once, as answering the box would, and the file stays as it was.
+void TstAppDelegate::signalWhileTheStoreErrorShowsEndsTheProcess()
+{
+    QFETCH(int, signalNumber);
+    QVERIFY(QDir().mkpath(m_env->storeFolder()));
+    const QByteArray bytes("<store model=\"Vantrel\" version=\"1\"><object entity=\"Host\">");
+    QVERIFY(TestEnvironment::writeFile(m_env->storeFile(), bytes));
+
+    QProcess child;
+    startStoreChild(child, QStringLiteral("open"));
+    QString out;
+    QVERIFY(QTest::qWaitFor([&] {
+        child.waitForReadyRead(10);
+        out += QString::fromUtf8(child.readAllStandardOutput());
+        return out.contains(QStringLiteral("reason: ")) || child.state() == QProcess::NotRunning;
+    }, 60000));
+    QVERIFY2(out.contains(QStringLiteral("text: Failed to initialize the application's saved data")),
+             qPrintable(out));
+    ::kill(pid_t(child.processId()), signalNumber);
+    QVERIFY(child.waitForFinished(10000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    QVERIFY(!child.readAllStandardOutput().contains("went on"));
+    QCOMPARE(TestEnvironment::readFile(m_env->storeFile()), bytes);
 }
 
 void TstAppDelegate::launchResetsScoreAndShowsUpdates()
