@@ -242,10 +242,11 @@ AppDelegate::TerminateReply AppDelegate::askToQuitWithoutSaving()
     return alert.runModal() == platform::Alert::FirstButtonReturn ? TerminateNow : TerminateCancel;
 }
 
-bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+bool AppDelegate::applicationShouldHandleReopen(bool)
 {
-    if (!hasVisibleWindows)
-        restoreMainWindow();
+    // Linux brings no application forward by itself: the window comes to
+    // the front with the focus also when it is visible under other windows.
+    makeKeyAndOrderFront();
     return true;
 }
 
@@ -257,6 +258,13 @@ void AppDelegate::restoreMainWindow()
         window->raise();
         return;
     }
+    makeKeyAndOrderFront();
+}
+
+void AppDelegate::makeKeyAndOrderFront()
+{
+    if (!window)
+        return;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();

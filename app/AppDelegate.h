@@ -62,6 +62,8 @@ public:
     void saveChanges();
     QUndoStack *windowWillReturnUndoManager(QWidget *window);
     TerminateReply applicationShouldTerminate();
+    // Brings the main window to the front with the focus, whatever windows
+    // are visible.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
     void restoreMainWindow();
 
@@ -72,6 +74,8 @@ public:
 private:
     std::unique_ptr<platform::PersistentStoreCoordinator> makePersistentStoreCoordinator();
     TerminateReply askToQuitWithoutSaving();
+    // Shows the main window, unminimised, above the others and with the focus.
+    void makeKeyAndOrderFront();
     bool presentSaveError(const QString &reason);
     static platform::Error saveError(const QString &reason);
 

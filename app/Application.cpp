@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "app/AppDelegate.h"
 #include "app/MainInterface.h"
+#include "platform/ActivationToken.h"
 #include "platform/Alert.h"
 #include "platform/Console.h"
 #include "platform/FontConfigPreload.h"
@@ -69,15 +70,28 @@ void tellWhyLaunchEnds(const platform::SingleInstance &instance, platform::Singl
 
 } // namespace
 
-bool Application::becomePrimary(platform::SingleInstance &instance)
+bool Application::becomePrimary(platform::SingleInstance &instance, const QByteArray &activationToken)
 {
-    const platform::SingleInstance::Launch launch = instance.launch();
+    const platform::SingleInstance::Launch launch = instance.launch(activationToken);
     if (launch != platform::SingleInstance::Primary && launch != platform::SingleInstance::HandedOver) {
         // Every launch ends in a window or a word: without one it would seem
         // to have done nothing.
         tellWhyLaunchEnds(instance, launch);
     }
     return launch == platform::SingleInstance::Primary;
+}
+
+void Application::bringForwardOnReopen(platform::SingleInstance &instance, MainInterface &interface)
+{
+    QObject::connect(&instance, &platform::SingleInstance::reopenRequested, interface.appDelegate(),
+                     [&interface](const QByteArray &activationToken) {
+                         // The later launch's token lets the window through a
+                         // compositor that keeps others from taking the focus.
+                         const platform::ActivationToken token(activationToken);
+                         const bool visible =
+                             interface.mainWindow()->isVisible() && !interface.mainWindow()->isMinimized();
+                         interface.appDelegate()->applicationShouldHandleReopen(visible);
+                     });
 }
 
 void Application::quitWithTheSession(MainInterface &interface, platform::TerminationSignals &termination)
@@ -92,6 +106,7 @@ int Application::run(int argc, char *argv[])
 {
     // Started first: it runs alongside everything up to the first text drawn.
     platform::FontConfigPreload fontConfig;
+    const QByteArray activationToken = platform::ActivationToken::ofThisLaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
@@ -102,16 +117,13 @@ int Application::run(int argc, char *argv[])
     // One process owns the store: a second launch brings the first forward.
     platform::SingleInstance instance(AppDelegate::defaultDocumentsDirectory(),
                                       platform::SingleInstance::runtimeFolder());
-    if (!becomePrimary(instance))
+    if (!becomePrimary(instance, activationToken))
         return 0;
 
     platform::TerminationSignals termination;
     MainInterface interface;
     quitWithTheSession(interface, termination);
-    QObject::connect(&instance, &platform::SingleInstance::reopenRequested, interface.appDelegate(), [&interface] {
-        const bool visible = interface.mainWindow()->isVisible() && !interface.mainWindow()->isMinimized();
-        interface.appDelegate()->applicationShouldHandleReopen(visible);
-    });
+    bringForwardOnReopen(instance, interface);
     new WindowIconAfterFirstPaint(interface.mainWindow());
     interface.show();
     return app.exec();

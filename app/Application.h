@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 class MainInterface;
 namespace platform {
 class SingleInstance;
@@ -14,7 +16,11 @@ public:
     // Settles whether this launch owns the store. False when it may not: the
     // running instance has come forward, or the user has been told why not.
     // Nothing is opened or shown before this, so its wait freezes no window.
-    static bool becomePrimary(platform::SingleInstance &instance);
+    // The launcher's activation token goes to the running instance.
+    static bool becomePrimary(platform::SingleInstance &instance, const QByteArray &activationToken = {});
+    // A later launch brings the main window to the front with the focus,
+    // whether it was hidden, minimised or covered by other windows.
+    static void bringForwardOnReopen(platform::SingleInstance &instance, MainInterface &interface);
     // A logout, a shutdown, Ctrl+C or a closed terminal ends the program as
     // its Quit item does, and the end of the desktop session saves: nothing
     // pending is lost and the store's lock is let go.

@@ -37,6 +37,13 @@ FolderLock::Result FolderLock::tryLock()
     return Locked;
 }
 
+void FolderLock::unlock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 FolderLock::Result FolderLock::failure(Result result, int error)
 {
     m_error = qt_error_string(error);

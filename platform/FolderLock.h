@@ -27,6 +27,8 @@ public:
 
     // Takes the lock if no one holds it; never waits.
     Result tryLock();
+    // Lets the lock go, for a launch that leaves the folder to another owner.
+    void unlock();
     // The system's reason why the last attempt did not lock.
     QString errorString() const { return m_error; }
     QString path() const { return m_path; }

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "BuildConfig.h"
+#include "platform/ActivationToken.h"
 #include "platform/Console.h"
 
 #include <QCryptographicHash>
@@ -11,9 +12,11 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -21,6 +24,10 @@ namespace {
 
 const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
 const QByteArray reopenedAnswer = QByteArrayLiteral("reopened\n");
+// Sent before "reopen" when the launch has an activation token. An instance
+// of an older version skips the line it does not know, and still comes
+// forward.
+const QByteArray tokenPrefix = QByteArrayLiteral("activation-token ");
 // How long a later launch waits for the running instance to bring its window
 // forward: longer than a busy instance's pauses (a save, a long report laid
 // out), short enough that the user who launched is told something soon.
@@ -49,6 +56,16 @@ int remainingMs(const QDeadlineTimer &deadline)
     return int(deadline.remainingTime());
 }
 
+// The token of a "activation-token" line, when the line is one and the token
+// is usable; empty otherwise.
+QByteArray tokenOf(const QByteArray &line)
+{
+    if (!line.startsWith(tokenPrefix) || !line.endsWith('\n'))
+        return {};
+    const QByteArray token = line.mid(tokenPrefix.size()).chopped(1);
+    return ActivationToken::isUsable(token) ? token : QByteArray();
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &storeFolder, const QString &socketFolder, QObject *parent)
@@ -69,8 +86,9 @@ QString SingleInstance::runtimeFolder()
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
-SingleInstance::Launch SingleInstance::launch()
+SingleInstance::Launch SingleInstance::launch(const QByteArray &activationToken)
 {
+    m_activationToken = ActivationToken::isUsable(activationToken) ? activationToken : QByteArray();
     if (!m_storeFolder.isEmpty())
         QDir().mkpath(m_storeFolder);
     const FolderLock::Result first = m_lock.tryLock();
@@ -85,15 +103,13 @@ SingleInstance::Launch SingleInstance::launch()
     const FolderLock::Result again = lockAgain(reply, deadline);
     if (again != FolderLock::Busy)
         return afterLocking(again);
-    return reply == Reply::Unreachable ? AlreadyRunning : NotAnswering;
+    return reply == Reply::HungUp || reply == Reply::Silent ? NotAnswering : AlreadyRunning;
 }
 
 SingleInstance::Launch SingleInstance::afterLocking(FolderLock::Result result)
 {
-    if (result == FolderLock::Locked) {
-        listen();
-        return Primary;
-    }
+    if (result == FolderLock::Locked)
+        return takeSocket();
     consoleLog(QStringLiteral("SingleInstance: cannot lock ") + m_storeFolder + QStringLiteral(": ") +
                m_lock.errorString());
     // Where no folder can be, no store can be either: building it meets the
@@ -112,14 +128,35 @@ bool SingleInstance::socketFolderIsPrivate() const
            S_ISDIR(folder.st_mode) && folder.st_uid == ::getuid() && (folder.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-void SingleInstance::listen()
+SingleInstance::Launch SingleInstance::takeSocket()
 {
     if (!socketFolderIsPrivate()) {
         consoleLog(QStringLiteral("SingleInstance: no private folder for the socket: ") + m_socketFolder);
-        return;
+        return Primary;
     }
-    // We hold the lock, so a socket already there is a crashed instance's,
-    // and listen() would fail on it.
+    // The lock guards the folder now at the path, which need not be the one
+    // a running instance locked: that one may have been moved or removed
+    // while it runs. An instance that answers at the socket still owns the
+    // store, whatever folder this launch locked.
+    const QDeadlineTimer deadline(answerWaitMs);
+    Reply reply = askRunningInstanceToReopen(deadline);
+    // An instance that hangs up is ending, and its socket goes with it.
+    while (reply == Reply::HungUp && !deadline.hasExpired()) {
+        QThread::msleep(lockRetryMs);
+        reply = askRunningInstanceToReopen(deadline);
+    }
+    if (reply == Reply::NobodyThere || reply == Reply::Stranger) {
+        listen();
+        return Primary;
+    }
+    m_lock.unlock();
+    return reply == Reply::Confirmed ? HandedOver : NotAnswering;
+}
+
+void SingleInstance::listen()
+{
+    // Nobody of ours answers at the socket: it is a crashed instance's, and
+    // listen() would fail on it.
     QLocalServer::removeServer(m_socketFile);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -137,10 +174,24 @@ SingleInstance::Reply SingleInstance::askRunningInstanceToReopen(const QDeadline
         return Reply::Unreachable;
     QLocalSocket socket;
     socket.connectToServer(m_socketFile);
-    if (!socket.waitForConnected(remainingMs(deadline)) || !peerIsThisUser(socket.socketDescriptor()))
-        return Reply::Unreachable;
+    if (!socket.waitForConnected(remainingMs(deadline)))
+        return afterFailedConnect(socket);
+    if (!peerIsThisUser(socket.socketDescriptor()))
+        return Reply::Stranger;
+    if (!m_activationToken.isEmpty())
+        socket.write(tokenPrefix + m_activationToken + '\n');
     socket.write(reopenMessage);
     return awaitAnswer(socket, deadline);
+}
+
+SingleInstance::Reply SingleInstance::afterFailedConnect(const QLocalSocket &socket)
+{
+    // Only these two say that no process listens; any other failure (a full
+    // queue of connections, a time-out) may hide a live instance.
+    const QLocalSocket::LocalSocketError error = socket.error();
+    return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+               ? Reply::NobodyThere
+               : Reply::Unreachable;
 }
 
 SingleInstance::Reply SingleInstance::awaitAnswer(QLocalSocket &socket, const QDeadlineTimer &deadline)
@@ -175,11 +226,15 @@ void SingleInstance::acceptConnections()
             continue;
         }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto readMessages = [this, socket] {
+        auto token = std::make_shared<QByteArray>();
+        auto readMessages = [this, socket, token] {
             while (socket->canReadLine()) {
-                if (socket->readLine() != reopenMessage)
+                const QByteArray line = socket->readLine();
+                if (line.startsWith(tokenPrefix))
+                    *token = tokenOf(line);
+                if (line != reopenMessage)
                     continue;
-                emit reopenRequested();
+                emit reopenRequested(std::exchange(*token, QByteArray()));
                 // Every receiver has run, so the window is forward: what the
                 // launch waits to hear.
                 socket->write(reopenedAnswer);

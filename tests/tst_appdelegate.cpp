@@ -434,17 +434,16 @@ void TstAppDelegate::reopen_data()
 {
     QTest::addColumn<bool>("minimized");
     QTest::addColumn<bool>("hasVisibleWindows");
-    QTest::addColumn<bool>("shownAfter");
-    QTest::newRow("closed window comes back") << false << false << true;
-    QTest::newRow("minimized window comes back") << true << false << true;
-    QTest::newRow("other windows visible: nothing happens") << false << true << false;
+    QTest::newRow("closed window comes back") << false << false;
+    QTest::newRow("minimized window comes back") << true << false;
+    // Linux brings no application forward by itself.
+    QTest::newRow("other windows visible: comes forward all the same") << false << true;
 }
 
 void TstAppDelegate::reopen()
 {
     QFETCH(bool, minimized);
     QFETCH(bool, hasVisibleWindows);
-    QFETCH(bool, shownAfter);
     QWidget window;
     if (minimized) {
         window.show();
@@ -454,7 +453,8 @@ void TstAppDelegate::reopen()
     m_delegate->window = &window;
 
     QVERIFY(m_delegate->applicationShouldHandleReopen(hasVisibleWindows));
-    QCOMPARE(window.isVisible() && !window.isMinimized(), shownAfter);
+    QVERIFY(window.isVisible() && !window.isMinimized());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
 }
 
 QTEST_MAIN(TstAppDelegate)

@@ -1,7 +1,16 @@
+#include "BuildConfig.h"
+#include "app/AppDelegate.h"
 #include "app/Application.h"
+#include "app/MainInterface.h"
+#include "platform/ActivationToken.h"
 #include "platform/FolderLock.h"
+#include "platform/ManagedObject.h"
+#include "platform/PersistentStoreCoordinator.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
+#include "sites/HostsManager.h"
 #include "support/AppHarness.h"
+#include "ui/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +20,7 @@
 #include <QMetaEnum>
 #include <QFile>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,10 +187,13 @@ const char socketsVariable[] = "VANTREL_INSTANCE_SOCKETS";
 // and ends; "owner" stays as the running instance if it becomes one;
 // "ending owner" does too, but ends when it is asked to reopen, before it
 // answers. Each prints its launch's outcome, and an owner prints "reopen"
-// when it is asked.
+// when it is asked. "program" starts as the program does, with its data
+// and runtime folders from XDG_DATA_HOME and XDG_RUNTIME_DIR (see
+// playProgram()).
 const QString launchRole = QStringLiteral("launch");
 const QString ownerRole = QStringLiteral("owner");
 const QString endingOwnerRole = QStringLiteral("ending owner");
+const QString programRole = QStringLiteral("program");
 
 void printLine(const char *line)
 {
@@ -189,12 +202,76 @@ void printLine(const char *line)
     std::fflush(stdout);
 }
 
+// Reads "add <domain>" and "quit" lines from standard input: the first adds
+// a site as the add-domain sheet does (saved at once), then prints "added".
+void followCommands(QObject *parent, MainInterface &interface)
+{
+    auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, parent);
+    QObject::connect(input, &QSocketNotifier::activated, parent, [&interface, input] {
+        static QByteArray pending;
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input->setEnabled(false);
+            return;
+        }
+        pending.append(buffer, n);
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+            const QString command = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            if (command.startsWith(QStringLiteral("add "))) {
+                HostsManager::shared().addEntry(command.mid(4));
+                printLine("added");
+            } else if (command == QStringLiteral("quit")) {
+                interface.quit();
+            }
+        }
+    });
+}
+
+// As Application::run() starts the program, but for the application object,
+// which exists already. Prints "window" once its main window is up, or
+// "no window" when the launch ends, with the text of any box it shows
+// (answered at once); an instance brought forward prints "reopen" and the
+// launcher's token.
+[[noreturn]] void playProgram()
+{
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [] {
+        if (QMessageBox *box = AppHarness::visibleMessageBox()) {
+            printLine(qPrintable(QStringLiteral("box: ") + box->text()));
+            box->accept();
+        }
+    });
+    boxes.start(10);
+    platform::SingleInstance instance(AppDelegate::defaultDocumentsDirectory(),
+                                      platform::SingleInstance::runtimeFolder());
+    if (!Application::becomePrimary(instance, platform::ActivationToken::ofThisLaunch())) {
+        printLine("no window");
+        ::_exit(0);
+    }
+    platform::TerminationSignals termination;
+    MainInterface interface;
+    Application::quitWithTheSession(interface, termination);
+    Application::bringForwardOnReopen(instance, interface);
+    QObject::connect(&instance, &platform::SingleInstance::reopenRequested, [](const QByteArray &token) {
+        printLine(("reopen " + token).trimmed().constData());
+    });
+    interface.show();
+    printLine("window");
+    followCommands(&interface, interface);
+    QCoreApplication::exec();
+    ::_exit(0);
+}
+
 [[noreturn]] void playRole()
 {
     const QString role = qEnvironmentVariable(roleVariable);
+    if (role == programRole)
+        playProgram();
     platform::SingleInstance instance(qEnvironmentVariable(storeVariable),
                                       qEnvironmentVariable(socketsVariable));
-    const platform::SingleInstance::Launch launch = instance.launch();
+    const platform::SingleInstance::Launch launch = instance.launch(platform::ActivationToken::ofThisLaunch());
     printLine(QMetaEnum::fromType<platform::SingleInstance::Launch>().valueToKey(launch));
     if (role != launchRole && launch == platform::SingleInstance::Primary) {
         QObject::connect(&instance, &platform::SingleInstance::reopenRequested, [&role] {
@@ -212,12 +289,16 @@ void printLine(const char *line)
 class InstanceProcess
 {
 public:
-    InstanceProcess(const QString &role, const QString &store, const QString &sockets)
+    InstanceProcess(const QString &role, const QString &store, const QString &sockets,
+                    const QMap<QString, QString> &variables = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(roleVariable), role);
         environment.insert(QString::fromLatin1(storeVariable), store);
         environment.insert(QString::fromLatin1(socketsVariable), sockets);
+        environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+        for (auto variable = variables.begin(); variable != variables.end(); ++variable)
+            environment.insert(variable.key(), variable.value());
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // Its test log goes elsewhere, so that it prints only its own lines.
@@ -244,6 +325,13 @@ public:
     }
 
     void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+    void send(const QByteArray &line) { m_process.write(line + '\n'); }
+    // Whether it ends, with status 0, within a minute.
+    bool endsWell()
+    {
+        const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(60000);
+        return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
 
     bool killAndReap()
     {
@@ -286,10 +374,25 @@ private slots:
     void runningInstanceHearsOnlyItsUser();
     void launchThatCannotOwnTheStoreEnds_data();
     void launchThatCannotOwnTheStoreEnds();
+    void laterLaunchBringsTheWindowForward_data();
+    void laterLaunchBringsTheWindowForward();
+    void activationTokenIsLentForTheReopenOnly();
+    void dataFolderMovedUnderTheOwnerKeepsOneOwner_data();
+    void dataFolderMovedUnderTheOwnerKeepsOneOwner();
 
 private:
     QString storeFolder() const { return m_dir->filePath(QStringLiteral("data/app")); }
     QString socketFolder() const { return m_dir->filePath(QStringLiteral("run")); }
+    // The program's own data folder in the role "program", and what it needs.
+    QString programFolder() const
+    {
+        return m_dir->filePath(QStringLiteral("xdg/") + QString::fromUtf8(BuildConfig::applicationId));
+    }
+    QMap<QString, QString> programVariables() const
+    {
+        return {{QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("xdg"))},
+                {QStringLiteral("XDG_RUNTIME_DIR"), socketFolder()}};
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -581,6 +684,143 @@ void TstSingleInstance::launchThatCannotOwnTheStoreEnds()
         QCOMPARE(probe.tryLock(), platform::FolderLock::Busy);
         QVERIFY(QFileInfo::exists(launch.socketFileName()));
     }
+}
+
+void TstSingleInstance::laterLaunchBringsTheWindowForward_data()
+{
+    // How the main window stands when the later launch comes, and the
+    // activation token the launch was started with.
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("covered, with a token") << "covered" << QByteArray("wl-7f3a_9.b") << QByteArray("wl-7f3a_9.b");
+    QTest::newRow("covered, without a token") << "covered" << QByteArray() << QByteArray();
+    QTest::newRow("minimised, unusable token") << "minimised" << QByteArray("two words") << QByteArray();
+    QTest::newRow("hidden, token far too long") << "hidden" << QByteArray(600, 'a') << QByteArray();
+}
+
+// Linux brings no application forward by itself: the running instance does,
+// whatever stands in front of its window, and it gets the later launch's
+// activation token to show the window manager.
+void TstSingleInstance::laterLaunchBringsTheWindowForward()
+{
+    QFETCH(QString, window);
+    QFETCH(QByteArray, token);
+    QFETCH(QByteArray, received);
+    AppHarness harness;
+    MainWindow *mainWindow = harness.app().mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    platform::SingleInstance running(storeFolder(), socketFolder());
+    QCOMPARE(running.launch(), platform::SingleInstance::Primary);
+    Application::bringForwardOnReopen(running, harness.app());
+    QSignalSpy reopens(&running, &platform::SingleInstance::reopenRequested);
+
+    QWidget cover;
+    if (window == QStringLiteral("covered")) {
+        cover.setGeometry(mainWindow->geometry());
+        cover.show();
+        cover.activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), cover.windowHandle());
+    }
+    if (window == QStringLiteral("minimised"))
+        mainWindow->showMinimized();
+    if (window == QStringLiteral("hidden"))
+        mainWindow->hide();
+
+    QMap<QString, QString> variables;
+    if (!token.isNull())
+        variables.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QString::fromLatin1(token));
+    InstanceProcess later(launchRole, storeFolder(), socketFolder(), variables);
+    QCOMPARE(later.nextLine(), QStringLiteral("HandedOver"));
+    QCOMPARE(reopens.count(), 1);
+    QCOMPARE(reopens.first().first().toByteArray(), received);
+    QVERIFY(mainWindow->isVisible());
+    QVERIFY(!mainWindow->isMinimized());
+    // Asked of the platform: the offscreen one leaves QApplication's active
+    // window unset for a window shown again with the focus it had.
+    QTRY_COMPARE(QGuiApplication::focusWindow(), mainWindow->windowHandle());
+    // The token was lent for that moment only.
+    QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+}
+
+void TstSingleInstance::activationTokenIsLentForTheReopenOnly()
+{
+    const char *variable = "XDG_ACTIVATION_TOKEN";
+    {
+        const platform::ActivationToken lent("given-1");
+        QCOMPARE(qgetenv(variable), QByteArray("given-1"));
+    }
+    QVERIFY(!qEnvironmentVariableIsSet(variable));
+
+    // The process's own token comes back; an unusable one changes nothing.
+    qputenv(variable, "own");
+    QCOMPARE(platform::ActivationToken::ofThisLaunch(), QByteArray("own"));
+    {
+        const platform::ActivationToken lent("given-2");
+        QCOMPARE(qgetenv(variable), QByteArray("given-2"));
+        const platform::ActivationToken unusable("line\nbreak");
+        QCOMPARE(qgetenv(variable), QByteArray("given-2"));
+    }
+    QCOMPARE(qgetenv(variable), QByteArray("own"));
+    qputenv(variable, "not usable");
+    QCOMPARE(platform::ActivationToken::ofThisLaunch(), QByteArray());
+    qunsetenv(variable);
+}
+
+void TstSingleInstance::dataFolderMovedUnderTheOwnerKeepsOneOwner_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("data folder moved") << "moved";
+    QTest::newRow("data folder removed") << "removed";
+}
+
+// A running instance whose data folder goes away still owns the store: a
+// later launch makes a new folder at the path, whose lock is free, but the
+// instance answers at its socket, so the launch hands over. Every site the
+// user adds is then in the file at the path.
+void TstSingleInstance::dataFolderMovedUnderTheOwnerKeepsOneOwner()
+{
+    QFETCH(QString, change);
+    InstanceProcess first(programRole, {}, {}, programVariables());
+    QCOMPARE(first.nextLine(), QStringLiteral("window"));
+    first.send("add a.test");
+    QCOMPARE(first.nextLine(), QStringLiteral("added"));
+    QStringList added{QStringLiteral("a.test")};
+
+    if (change == QStringLiteral("moved"))
+        QVERIFY(QDir().rename(programFolder(), programFolder() + QStringLiteral("-moved")));
+    else
+        QVERIFY(QDir(programFolder()).removeRecursively());
+
+    InstanceProcess second(programRole, {}, {}, programVariables());
+    const QString secondSays = second.nextLine();
+    int windows = 1;
+    if (secondSays == QStringLiteral("window")) { // a second owner: its site must last too
+        ++windows;
+        second.send("add b.test");
+        QCOMPARE(second.nextLine(), QStringLiteral("added"));
+        added << QStringLiteral("b.test");
+    } else {
+        QCOMPARE(secondSays, QStringLiteral("no window"));
+        QVERIFY(second.endsWell());
+        QCOMPARE(first.nextLine(), QStringLiteral("reopen"));
+    }
+    first.send("add c.test");
+    QCOMPARE(first.nextLine(), QStringLiteral("added"));
+    added << QStringLiteral("c.test");
+
+    QCOMPARE(windows, 1);
+    // Read as the program reads its store.
+    AppDelegate delegate;
+    platform::PersistentStoreCoordinator stored(*delegate.managedObjectModel());
+    QVERIFY(stored.addXmlStore(programFolder() + QStringLiteral("/CocoaAppCD.storedata"), nullptr));
+    QStringList domains;
+    for (const platform::ManagedObject &site : stored.objects())
+        domains << site.value(QStringLiteral("domain")).value_or(QString());
+    domains.sort();
+    QCOMPARE(domains, added);
+    first.send("quit");
+    QVERIFY(first.endsWell());
 }
 
 QTEST_MAIN(TstSingleInstance)
