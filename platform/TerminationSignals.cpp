@@ -18,6 +18,19 @@ const int caught[] = {SIGTERM, SIGINT, SIGHUP};
 volatile sig_atomic_t writeEnd = -1;
 volatile sig_atomic_t endStatus = 1;
 
+// Sends the three signals to handler, keeping the former handlers in
+// `previous` when it is given.
+void catchSignals(void (*handler)(int), struct sigaction *previous = nullptr)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // Interrupted system calls of other threads go on as if nothing happened.
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i)
+        ::sigaction(caught[i], &action, previous ? &previous[i] : nullptr);
+}
+
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
@@ -29,14 +42,7 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     writeEnd = m_pipe[1];
     m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPending);
-
-    struct sigaction action = {};
-    action.sa_handler = &TerminationSignals::handle;
-    sigemptyset(&action.sa_mask);
-    // Interrupted system calls of other threads go on as if nothing happened.
-    action.sa_flags = SA_RESTART;
-    for (int i = 0; i < 3; ++i)
-        ::sigaction(caught[i], &action, &m_previous[i]);
+    catchSignals(&TerminationSignals::handle, m_previous);
 }
 
 TerminationSignals::~TerminationSignals()
@@ -65,11 +71,7 @@ void TerminationSignals::handle(int signalNumber)
 void TerminationSignals::endProcessOnSignal(int status)
 {
     endStatus = status;
-    struct sigaction action = {};
-    action.sa_handler = &TerminationSignals::endProcess;
-    sigemptyset(&action.sa_mask);
-    for (const int signalNumber : caught)
-        ::sigaction(signalNumber, &action, nullptr);
+    catchSignals(&TerminationSignals::endProcess);
 }
 
 void TerminationSignals::endProcess(int)
