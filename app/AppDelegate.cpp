@@ -161,10 +161,13 @@ std::unique_ptr<platform::PersistentStoreCoordinator> AppDelegate::makePersisten
     failure.underlyingError = error;
     // Without its store the application cannot work, and running on with an
     // empty one would lose the user's data at the next save. So the program
-    // ends once the user has read why, or when the session ends it first:
-    // plainly, with a failure status, since nothing crashed.
+    // ends once the user has read why, or when the session ends it first,
+    // also with a signal that came while the store was being read: plainly,
+    // with a failure status, since nothing crashed. The reason is on the
+    // console before any of these ends.
+    logError(failure);
     platform::TerminationSignals::endProcessOnSignal(EXIT_FAILURE);
-    presentError(failure);
+    errorAlert(failure).runModal();
     std::fflush(nullptr);
     std::_Exit(EXIT_FAILURE);
 }

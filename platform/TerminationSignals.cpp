@@ -17,6 +17,10 @@ const int caught[] = {SIGTERM, SIGINT, SIGHUP};
 // than write(2).
 volatile sig_atomic_t writeEnd = -1;
 volatile sig_atomic_t endStatus = 1;
+// Set by the handler, cleared once the event loop has read the signals: a
+// signal that came while the loop did not run (the store was being read)
+// has not been acted on.
+volatile sig_atomic_t unread = 0;
 
 // Sends the three signals to handler, keeping the former handlers in
 // `previous` when it is given.
@@ -60,6 +64,7 @@ void TerminationSignals::handle(int signalNumber)
 {
     const int savedErrno = errno;
     const unsigned char number = static_cast<unsigned char>(signalNumber);
+    unread = 1;
     // A full pipe already holds a request to quit: one more changes nothing.
     if (writeEnd >= 0) {
         const ssize_t written = ::write(writeEnd, &number, 1);
@@ -72,6 +77,10 @@ void TerminationSignals::endProcessOnSignal(int status)
 {
     endStatus = status;
     catchSignals(&TerminationSignals::endProcess);
+    // One that came before is this same end, only earlier; one that comes
+    // from now on meets the new handler.
+    if (unread)
+        ::_exit(status);
 }
 
 void TerminationSignals::endProcess(int)
@@ -81,6 +90,7 @@ void TerminationSignals::endProcess(int)
 
 void TerminationSignals::readPending()
 {
+    unread = 0;
     unsigned char numbers[64];
     ssize_t count;
     while ((count = ::read(m_pipe[0], numbers, sizeof numbers)) > 0) {

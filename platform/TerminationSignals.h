@@ -23,7 +23,8 @@ public:
 
     // From now on each of the three signals ends the process at once with
     // `status`, saving nothing and asking nothing: for a program that is
-    // already on its way out and waits only for the user to read why.
+    // already on its way out and waits only for the user to read why. A
+    // signal that came before and was not yet read ends it now.
     static void endProcessOnSignal(int status);
 
 signals:

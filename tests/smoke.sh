@@ -4,8 +4,8 @@
 # brings it above a window that covers it, also once its data folder has
 # been moved or removed, and that SIGTERM ends it normally. Last, a store
 # that cannot be read: the program tells why and, when a signal comes while
-# it does, ends with status 1 and leaves the file as it was. Every store
-# goes to a temporary folder.
+# it does or while it still reads the store, ends with status 1 and leaves
+# the file as it was. Every store goes to a temporary folder.
 set -u
 binary=$1
 home=$(mktemp -d)
@@ -79,5 +79,27 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
         [ "$(cat "$store")" = "$broken" ] || { echo "the store file changed"; exit 1; }
     done
     echo "a signal while the store error shows ends the program with status 1"
+
+    # A large damaged store takes a while to read. A signal that comes while
+    # it is read, before the error shows, ends the program the same way.
+    { printf "%s\n" "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" "<store model=\"Vantrel\" version=\"2\">"
+      yes "<object entity=\"Host\"><attribute name=\"cache\"><![CDATA[{\"status\":\"SUCCESS\"}]]></attribute><attribute name=\"domain\"><![CDATA[site.test]]></attribute></object>" | head -n 250000
+      printf "%s" "<object entity=\"Host\">"; } > "$store"
+    cp "$store" "$XDG_RUNTIME_DIR/large"
+    # Whether the process catches SIGTERM, as it does once it can end plainly.
+    catches() { local mask; mask=$(sed -n "s/^SigCgt:\s*//p" /proc/$1/status 2>/dev/null); [ -n "$mask" ] && [ $(( 0x$mask & 0x4000 )) -ne 0 ]; }
+    for signal in TERM INT HUP; do
+        "$binary" 2> "$XDG_RUNTIME_DIR/err" & pid=$!
+        for _ in $(seq 1 1000); do catches $pid && break; sleep 0.01; done
+        catches $pid || fail "the handler was never set"
+        grep -q "Failed to initialize" "$XDG_RUNTIME_DIR/err" && fail "the store was read before a signal could come"
+        kill -$signal $pid
+        for _ in $(seq 1 150); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+        kill -0 $pid 2>/dev/null && fail "SIG$signal while the store is read: still running"
+        wait $pid; status=$?
+        [ $status -eq 1 ] || { echo "SIG$signal while the store is read: exit $status"; exit 1; }
+        cmp -s "$store" "$XDG_RUNTIME_DIR/large" || { echo "the large store file changed"; exit 1; }
+    done
+    echo "a signal while the store is read ends the program with status 1"
     exit 0
 ' "$binary"
