@@ -8,6 +8,7 @@
 #include "platform/ManagedObjectModel.h"
 #include "platform/PersistentStoreCoordinator.h"
 #include "platform/TerminationSignals.h"
+#include "platform/WindowActivation.h"
 #include "ui/ScoreProgressBar.h"
 
 #include <QAction>
@@ -266,12 +267,7 @@ void AppDelegate::restoreMainWindow()
 
 void AppDelegate::makeKeyAndOrderFront()
 {
-    if (!window)
-        return;
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    platform::WindowActivation::bringForward(window);
 }
 
 bool AppDelegate::presentError(const platform::Error &error)
