@@ -9,6 +9,7 @@
 #include "platform/FontConfigPreload.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/WindowActivation.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -68,6 +69,13 @@ void tellWhyLaunchEnds(const platform::SingleInstance &instance, platform::Singl
     alert.runModal();
 }
 
+// A box that holds the whole program until it is answered, if one is open.
+QWidget *applicationModalBox()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->windowModality() == Qt::ApplicationModal ? modal : nullptr;
+}
+
 } // namespace
 
 bool Application::becomePrimary(platform::SingleInstance &instance, const QByteArray &activationToken)
@@ -88,6 +96,13 @@ void Application::bringForwardOnReopen(platform::SingleInstance &instance, MainI
                          // The later launch's token lets the window through a
                          // compositor that keeps others from taking the focus.
                          const platform::ActivationToken token(activationToken);
+                         // A box that waits for an answer (the store error,
+                         // shown before the main window is) is what the user
+                         // must see now.
+                         if (QWidget *box = applicationModalBox()) {
+                             platform::WindowActivation::bringForward(box);
+                             return;
+                         }
                          const bool visible =
                              interface.mainWindow()->isVisible() && !interface.mainWindow()->isMinimized();
                          interface.appDelegate()->applicationShouldHandleReopen(visible);

@@ -19,7 +19,9 @@ public:
     // The launcher's activation token goes to the running instance.
     static bool becomePrimary(platform::SingleInstance &instance, const QByteArray &activationToken = {});
     // A later launch brings the main window to the front with the focus,
-    // whether it was hidden, minimised or covered by other windows.
+    // whether it was hidden, minimised, covered by other windows or on
+    // another desktop; while a box holds the whole program, that box comes
+    // forward instead.
     static void bringForwardOnReopen(platform::SingleInstance &instance, MainInterface &interface);
     // A logout, a shutdown, Ctrl+C or a closed terminal ends the program as
     // its Quit item does, and the end of the desktop session saves: nothing

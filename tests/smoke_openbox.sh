@@ -2,7 +2,8 @@
 # The real binary under a real window manager (Openbox on a virtual X
 # server). A later launch brings the running window to the user and gives it
 # the focus, whether it was left on another desktop, minimised or covered by
-# a window that has the focus. Every store goes to a temporary folder.
+# a window that has the focus; while the store error is shown, that box
+# comes forward instead. Every store goes to a temporary folder.
 set -u
 binary=$1
 home=$(mktemp -d)
@@ -67,6 +68,24 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
     hands_over
     within forward "$window" || fail "covered: the window did not come forward"
     echo "a later launch brought the covered window forward"
+    kill $cover_pid
+    kill -TERM $pid; wait $pid
+
+    # The store cannot be read: while its error shows, a later launch brings
+    # that box forward.
+    folder=$(basename "$(echo "$XDG_DATA_HOME"/*)")
+    export XDG_DATA_HOME=$XDG_DATA_HOME/broken
+    store=$XDG_DATA_HOME/$folder/CocoaAppCD.storedata
+    mkdir -p "$(dirname "$store")"
+    printf "%s" "<store model=\"Vantrel\" version=\"1\"><object entity=\"Host\">" > "$store"
+    "$binary" 2>/dev/null & pid=$!
+    within focus_on_a_window || fail "no store error shown"
+    box=$(active)
+    cover
+    within focus_on "$covering" || fail "the cover did not take the focus from the box"
+    hands_over
+    within forward "$box" || fail "the store error box did not come forward"
+    echo "a later launch brought the store error box forward"
     kill $cover_pid
     kill -TERM $pid; wait $pid
     exit 0
