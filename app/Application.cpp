@@ -8,6 +8,7 @@
 #include "platform/Console.h"
 #include "platform/FontConfigPreload.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartupNotification.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowActivation.h"
 #include "ui/MainWindow.h"
@@ -78,9 +79,10 @@ QWidget *applicationModalBox()
 
 } // namespace
 
-bool Application::becomePrimary(platform::SingleInstance &instance, const QByteArray &activationToken)
+bool Application::becomePrimary(platform::SingleInstance &instance, const QByteArray &activationToken,
+                                const QByteArray &startupId)
 {
-    const platform::SingleInstance::Launch launch = instance.launch(activationToken);
+    const platform::SingleInstance::Launch launch = instance.launch(activationToken, startupId);
     if (launch != platform::SingleInstance::Primary && launch != platform::SingleInstance::HandedOver) {
         // Every launch ends in a window or a word: without one it would seem
         // to have done nothing.
@@ -92,20 +94,24 @@ bool Application::becomePrimary(platform::SingleInstance &instance, const QByteA
 void Application::bringForwardOnReopen(platform::SingleInstance &instance, MainInterface &interface)
 {
     QObject::connect(&instance, &platform::SingleInstance::reopenRequested, interface.appDelegate(),
-                     [&interface](const QByteArray &activationToken) {
+                     [&interface](const QByteArray &activationToken, const QByteArray &startupId) {
                          // The later launch's token lets the window through a
                          // compositor that keeps others from taking the focus.
                          const platform::ActivationToken token(activationToken);
                          // A box that waits for an answer (the store error,
                          // shown before the main window is) is what the user
                          // must see now.
-                         if (QWidget *box = applicationModalBox()) {
-                             platform::WindowActivation::bringForward(box);
-                             return;
+                         QWidget *forward = applicationModalBox();
+                         if (forward) {
+                             platform::WindowActivation::bringForward(forward);
+                         } else {
+                             forward = interface.mainWindow();
+                             const bool visible = forward->isVisible() && !forward->isMinimized();
+                             interface.appDelegate()->applicationShouldHandleReopen(visible);
                          }
-                         const bool visible =
-                             interface.mainWindow()->isVisible() && !interface.mainWindow()->isMinimized();
-                         interface.appDelegate()->applicationShouldHandleReopen(visible);
+                         // The launch shows no window of its own: its launcher
+                         // learns from here that the program is up.
+                         platform::StartupNotification::end(startupId, forward);
                      });
 }
 
@@ -122,6 +128,7 @@ int Application::run(int argc, char *argv[])
     // Started first: it runs alongside everything up to the first text drawn.
     platform::FontConfigPreload fontConfig;
     const QByteArray activationToken = platform::ActivationToken::ofThisLaunch();
+    const QByteArray startupId = platform::StartupNotification::ofThisLaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantrel"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
@@ -132,7 +139,7 @@ int Application::run(int argc, char *argv[])
     // One process owns the store: a second launch brings the first forward.
     platform::SingleInstance instance(AppDelegate::defaultDocumentsDirectory(),
                                       platform::SingleInstance::runtimeFolder());
-    if (!becomePrimary(instance, activationToken))
+    if (!becomePrimary(instance, activationToken, startupId))
         return 0;
 
     platform::TerminationSignals termination;

@@ -24,10 +24,11 @@ namespace {
 
 const QByteArray reopenMessage = QByteArrayLiteral("reopen\n");
 const QByteArray reopenedAnswer = QByteArrayLiteral("reopened\n");
-// Sent before "reopen" when the launch has an activation token. An instance
-// of an older version skips the line it does not know, and still comes
-// forward.
+// Sent before "reopen" when the launch has an activation token or an X11
+// startup identifier. An instance of an older version skips the lines it
+// does not know, and still comes forward.
 const QByteArray tokenPrefix = QByteArrayLiteral("activation-token ");
+const QByteArray startupIdPrefix = QByteArrayLiteral("startup-id ");
 // How long a later launch waits for the running instance to bring its window
 // forward: longer than a busy instance's pauses (a save, a long report laid
 // out), short enough that the user who launched is told something soon.
@@ -56,14 +57,16 @@ int remainingMs(const QDeadlineTimer &deadline)
     return int(deadline.remainingTime());
 }
 
-// The token of a "activation-token" line, when the line is one and the token
-// is usable; empty otherwise.
-QByteArray tokenOf(const QByteArray &line)
+QByteArray usableOrEmpty(const QByteArray &token)
 {
-    if (!line.startsWith(tokenPrefix) || !line.endsWith('\n'))
-        return {};
-    const QByteArray token = line.mid(tokenPrefix.size()).chopped(1);
     return ActivationToken::isUsable(token) ? token : QByteArray();
+}
+
+// The token of a line that starts with `prefix` ("activation-token ",
+// "startup-id "), when it is usable; empty otherwise.
+QByteArray tokenOf(const QByteArray &line, const QByteArray &prefix)
+{
+    return line.endsWith('\n') ? usableOrEmpty(line.mid(prefix.size()).chopped(1)) : QByteArray();
 }
 
 } // namespace
@@ -86,9 +89,10 @@ QString SingleInstance::runtimeFolder()
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
-SingleInstance::Launch SingleInstance::launch(const QByteArray &activationToken)
+SingleInstance::Launch SingleInstance::launch(const QByteArray &activationToken, const QByteArray &startupId)
 {
-    m_activationToken = ActivationToken::isUsable(activationToken) ? activationToken : QByteArray();
+    m_activationToken = usableOrEmpty(activationToken);
+    m_startupId = usableOrEmpty(startupId);
     if (!m_storeFolder.isEmpty())
         QDir().mkpath(m_storeFolder);
     const FolderLock::Result first = m_lock.tryLock();
@@ -180,6 +184,8 @@ SingleInstance::Reply SingleInstance::askRunningInstanceToReopen(const QDeadline
         return Reply::Stranger;
     if (!m_activationToken.isEmpty())
         socket.write(tokenPrefix + m_activationToken + '\n');
+    if (!m_startupId.isEmpty())
+        socket.write(startupIdPrefix + m_startupId + '\n');
     socket.write(reopenMessage);
     return awaitAnswer(socket, deadline);
 }
@@ -226,15 +232,18 @@ void SingleInstance::acceptConnections()
             continue;
         }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto token = std::make_shared<QByteArray>();
-        auto readMessages = [this, socket, token] {
+        auto tokens = std::make_shared<std::pair<QByteArray, QByteArray>>();
+        auto readMessages = [this, socket, tokens] {
             while (socket->canReadLine()) {
                 const QByteArray line = socket->readLine();
                 if (line.startsWith(tokenPrefix))
-                    *token = tokenOf(line);
+                    tokens->first = tokenOf(line, tokenPrefix);
+                if (line.startsWith(startupIdPrefix))
+                    tokens->second = tokenOf(line, startupIdPrefix);
                 if (line != reopenMessage)
                     continue;
-                emit reopenRequested(std::exchange(*token, QByteArray()));
+                const auto [activationToken, startupId] = std::exchange(*tokens, {});
+                emit reopenRequested(activationToken, startupId);
                 // Every receiver has run, so the window is forward: what the
                 // launch waits to hear.
                 socket->write(reopenedAnswer);

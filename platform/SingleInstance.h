@@ -43,10 +43,10 @@ public:
     static QString runtimeFolder();
 
     // Takes the lock, or else hands over to the instance that holds it and
-    // waits a few seconds for its answer; the launcher's activation token,
-    // if any, goes with the hand-over. Only a Primary launch may open the
-    // store.
-    Launch launch(const QByteArray &activationToken = {});
+    // waits a few seconds for its answer; the launcher's activation token
+    // and X11 startup identifier, if any, go with the hand-over. Only a
+    // Primary launch may open the store.
+    Launch launch(const QByteArray &activationToken = {}, const QByteArray &startupId = {});
 
     QString storeFolder() const { return m_storeFolder; }
     // The system's reason why the store's folder could not be locked.
@@ -55,10 +55,11 @@ public:
 
 signals:
     // A later launch asked the running instance to show itself, with its
-    // launcher's activation token (empty when it had none or sent an unusable
-    // one). The launch hears back once every receiver has returned, so a
-    // receiver brings the window forward before it returns.
-    void reopenRequested(const QByteArray &activationToken);
+    // launcher's activation token and startup identifier (each empty when it
+    // had none or sent an unusable one). The launch hears back once every
+    // receiver has returned, so a receiver brings the window forward before
+    // it returns.
+    void reopenRequested(const QByteArray &activationToken, const QByteArray &startupId);
 
 private:
     enum class Reply {
@@ -84,6 +85,7 @@ private:
     QString m_socketFolder;
     QString m_socketFile;
     QByteArray m_activationToken;
+    QByteArray m_startupId;
     FolderLock m_lock;
     QLocalServer *m_server = nullptr;
 };

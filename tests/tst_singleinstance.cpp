@@ -7,6 +7,7 @@
 #include "platform/ManagedObject.h"
 #include "platform/PersistentStoreCoordinator.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartupNotification.h"
 #include "platform/TerminationSignals.h"
 #include "sites/HostsManager.h"
 #include "support/AppHarness.h"
@@ -37,6 +38,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -246,7 +248,8 @@ void followCommands(QObject *parent, MainInterface &interface)
     boxes.start(10);
     platform::SingleInstance instance(AppDelegate::defaultDocumentsDirectory(),
                                       platform::SingleInstance::runtimeFolder());
-    if (!Application::becomePrimary(instance, platform::ActivationToken::ofThisLaunch())) {
+    if (!Application::becomePrimary(instance, platform::ActivationToken::ofThisLaunch(),
+                                    platform::StartupNotification::ofThisLaunch())) {
         printLine("no window");
         ::_exit(0);
     }
@@ -271,7 +274,8 @@ void followCommands(QObject *parent, MainInterface &interface)
         playProgram();
     platform::SingleInstance instance(qEnvironmentVariable(storeVariable),
                                       qEnvironmentVariable(socketsVariable));
-    const platform::SingleInstance::Launch launch = instance.launch(platform::ActivationToken::ofThisLaunch());
+    const platform::SingleInstance::Launch launch =
+        instance.launch(platform::ActivationToken::ofThisLaunch(), platform::StartupNotification::ofThisLaunch());
     printLine(QMetaEnum::fromType<platform::SingleInstance::Launch>().valueToKey(launch));
     if (role != launchRole && launch == platform::SingleInstance::Primary) {
         QObject::connect(&instance, &platform::SingleInstance::reopenRequested, [&role] {
@@ -283,6 +287,70 @@ void followCommands(QObject *parent, MainInterface &interface)
     }
     ::_exit(0);
 }
+
+// The startup-notification messages on the X server's root window, read
+// through a connection of its own, as a launcher reads them.
+class StartupMessages
+{
+public:
+    StartupMessages() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_connection, root, XCB_CW_EVENT_MASK, &events);
+        m_begin = atom("_NET_STARTUP_INFO_BEGIN");
+        m_more = atom("_NET_STARTUP_INFO");
+        xcb_flush(m_connection);
+    }
+    ~StartupMessages() { xcb_disconnect(m_connection); }
+
+    bool isListening() const { return m_begin != XCB_ATOM_NONE; }
+
+    // The whole messages that arrived so far.
+    QStringList received()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE)
+                take(*reinterpret_cast<xcb_client_message_event_t *>(event));
+            std::free(event);
+        }
+        return m_messages;
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    // A message comes in pieces of 20 bytes from one window, and ends with
+    // its NUL.
+    void take(const xcb_client_message_event_t &piece)
+    {
+        if (piece.type != m_begin && piece.type != m_more)
+            return;
+        QByteArray &text = m_pending[piece.window];
+        if (piece.type == m_begin)
+            text.clear();
+        const char *bytes = reinterpret_cast<const char *>(piece.data.data8);
+        const qsizetype end = std::find(bytes, bytes + 20, '\0') - bytes;
+        text.append(bytes, end);
+        if (end < 20)
+            m_messages << QString::fromLatin1(m_pending.take(piece.window));
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_atom_t m_begin = XCB_ATOM_NONE;
+    xcb_atom_t m_more = XCB_ATOM_NONE;
+    QMap<xcb_window_t, QByteArray> m_pending;
+    QStringList m_messages;
+};
 
 // This test program in one of its roles, as another process of the same
 // user. It is killed when the object ends.
@@ -297,6 +365,9 @@ public:
         environment.insert(QString::fromLatin1(storeVariable), store);
         environment.insert(QString::fromLatin1(socketsVariable), sockets);
         environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+        environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+        // It needs no display; on X11, Qt would take its startup identifier.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (auto variable = variables.begin(); variable != variables.end(); ++variable)
             environment.insert(variable.key(), variable.value());
         m_process.setProcessEnvironment(environment);
@@ -377,6 +448,7 @@ private slots:
     void laterLaunchBringsTheWindowForward_data();
     void laterLaunchBringsTheWindowForward();
     void activationTokenIsLentForTheReopenOnly();
+    void laterLaunchEndsItsStartupNotification();
     void dataFolderMovedUnderTheOwnerKeepsOneOwner_data();
     void dataFolderMovedUnderTheOwnerKeepsOneOwner();
 
@@ -689,7 +761,8 @@ void TstSingleInstance::launchThatCannotOwnTheStoreEnds()
 void TstSingleInstance::laterLaunchBringsTheWindowForward_data()
 {
     // How the main window stands when the later launch comes, and the
-    // activation token the launch was started with.
+    // activation token or X11 startup identifier the launch was started
+    // with (the same for both here).
     QTest::addColumn<QString>("window");
     QTest::addColumn<QByteArray>("token");
     QTest::addColumn<QByteArray>("received");
@@ -728,12 +801,15 @@ void TstSingleInstance::laterLaunchBringsTheWindowForward()
         mainWindow->hide();
 
     QMap<QString, QString> variables;
-    if (!token.isNull())
+    if (!token.isNull()) {
         variables.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QString::fromLatin1(token));
+        variables.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QString::fromLatin1(token));
+    }
     InstanceProcess later(launchRole, storeFolder(), socketFolder(), variables);
     QCOMPARE(later.nextLine(), QStringLiteral("HandedOver"));
     QCOMPARE(reopens.count(), 1);
-    QCOMPARE(reopens.first().first().toByteArray(), received);
+    QCOMPARE(reopens.first().at(0).toByteArray(), received);
+    QCOMPARE(reopens.first().at(1).toByteArray(), received);
     QVERIFY(mainWindow->isVisible());
     QVERIFY(!mainWindow->isMinimized());
     // Asked of the platform: the offscreen one leaves QApplication's active
@@ -765,6 +841,29 @@ void TstSingleInstance::activationTokenIsLentForTheReopenOnly()
     qputenv(variable, "not usable");
     QCOMPARE(platform::ActivationToken::ofThisLaunch(), QByteArray());
     qunsetenv(variable);
+}
+
+// On X11 a launcher shows that the program is starting until its window is
+// up. A later launch shows none: the running instance ends the notification
+// for it, and for no launch that had none.
+void TstSingleInstance::laterLaunchEndsItsStartupNotification()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("Startup notification is an X11 convention; the suite runs this again on X11");
+    StartupMessages messages;
+    QVERIFY(messages.isListening());
+    AppHarness harness;
+    platform::SingleInstance running(storeFolder(), socketFolder());
+    QCOMPARE(running.launch(), platform::SingleInstance::Primary);
+    Application::bringForwardOnReopen(running, harness.app());
+
+    InstanceProcess plain(launchRole, storeFolder(), socketFolder());
+    QCOMPARE(plain.nextLine(), QStringLiteral("HandedOver"));
+    // Quotes and backslashes mean something in the message: they go escaped.
+    const QString id = QStringLiteral(R"(launcher/vantrel-"7"\x_TIME1234)");
+    InstanceProcess later(launchRole, storeFolder(), socketFolder(), {{QStringLiteral("DESKTOP_STARTUP_ID"), id}});
+    QCOMPARE(later.nextLine(), QStringLiteral("HandedOver"));
+    QTRY_COMPARE(messages.received(), QStringList{QStringLiteral(R"(remove: ID=launcher/vantrel-\"7\"\\x_TIME1234)")});
 }
 
 void TstSingleInstance::dataFolderMovedUnderTheOwnerKeepsOneOwner_data()
