@@ -4,6 +4,7 @@
 #include "platform/Alert.h"
 #include "platform/AtomicFile.h"
 #include "platform/Console.h"
+#include "platform/DesktopOpener.h"
 #include "platform/Image.h"
 #include "platform/ImageView.h"
 #include "platform/IntegerText.h"
@@ -30,7 +31,6 @@
 #include "ui/ScoreProgressBar.h"
 #include "validation/Validator.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -298,15 +298,17 @@ void HostsController::showHelp()
         platform::consoleLog(QStringLiteral("error"));
         return;
     }
-    if (QDesktopServices::openUrl(url)) {
-        platform::consoleLog(QStringLiteral("ok"));
-        return;
-    }
-    // Without a browser (or xdg-open) nothing would show at all: the user
-    // gets the address to open by hand.
-    Validator::shared().displayAlertForWindow(
-        QStringLiteral("Open this address in a web browser:\n") + url.toString(), mainWindow, 400,
-        QStringLiteral("Unable to open the product web site."));
+    platform::DesktopOpener::open(url, this, [this, url](bool opened) {
+        if (opened) {
+            platform::consoleLog(QStringLiteral("ok"));
+            return;
+        }
+        // Without a browser (or one that fails) nothing would show at all:
+        // the user gets the address to open by hand.
+        Validator::shared().displayAlertForWindow(
+            QStringLiteral("Open this address in a web browser:\n") + url.toString(), mainWindow, 400,
+            QStringLiteral("Unable to open the product web site."));
+    });
 }
 
 void HostsController::updateSite()
@@ -973,11 +975,13 @@ void HostsController::writePdfFile(int response, const QByteArray &data, QFileDi
         showPdfFailure(QStringLiteral("The PDF report could not be saved."), error);
         return;
     }
-    // Without a PDF viewer (or xdg-open) nothing would show at all: the user
-    // learns where the report is.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        showPdfFailure(QStringLiteral("The PDF report was saved but could not be opened."),
-                       QStringLiteral("It was saved as:\n") + path);
+    // Without a PDF viewer (or one that fails) nothing would show at all:
+    // the user learns where the report is.
+    platform::DesktopOpener::open(QUrl::fromLocalFile(path), this, [this, path](bool opened) {
+        if (!opened)
+            showPdfFailure(QStringLiteral("The PDF report was saved but could not be opened."),
+                           QStringLiteral("It was saved as:\n") + path);
+    });
 }
 
 // ---- Adding and deleting domains ------------------------------------------

@@ -1,4 +1,5 @@
 #include "support/AppHarness.h"
+#include "support/StandInOpener.h"
 #include "support/UrlOpenRecorder.h"
 
 #include "BuildConfig.h"
@@ -56,6 +57,8 @@ private slots:
     void helpOpensProductSite();
     void helpWithoutBrowserGivesAddress_data();
     void helpWithoutBrowserGivesAddress();
+    void helpTellsTheDesktopOpenersFailure_data();
+    void helpTellsTheDesktopOpenersFailure();
 
 private:
     static QStringList listedDomains(AppHarness &harness);
@@ -368,6 +371,36 @@ void TstDomains::helpWithoutBrowserGivesAddress()
     QCOMPARE(harness.consoleCount(QStringLiteral("ok")), 0);
     box->buttons().constFirst()->click();
     QVERIFY(!AppHarness::visibleMessageBox());
+}
+
+void TstDomains::helpTellsTheDesktopOpenersFailure_data()
+{
+    StandInOpener::addOutcomeRows("no browser registered", "a browser shows it");
+}
+
+// On a desktop the opener runs and ends: a failure gives the address as the
+// lack of a browser does, a success is only logged.
+void TstDomains::helpTellsTheDesktopOpenersFailure()
+{
+    QFETCH(QByteArray, opener);
+    QFETCH(bool, told);
+    if (!StandInOpener::runsHere())
+        QSKIP("Runs on X11");
+    StandInOpener standIn(opener);
+    AppHarness harness;
+    QTest::mouseClick(harness.form().helpButton, Qt::LeftButton);
+    QTRY_COMPARE(standIn.given(), QStringList{productSiteAddress()});
+    if (!told) {
+        QTRY_COMPARE(harness.consoleCount(QStringLiteral("ok")), 1);
+        QVERIFY(!AppHarness::visibleMessageBox());
+        return;
+    }
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+    QCOMPARE(box->text(), QStringLiteral("Unable to open the product web site."));
+    QCOMPARE(box->informativeText(), QStringLiteral("Open this address in a web browser:\n") + productSiteAddress());
+    QCOMPARE(harness.consoleCount(QStringLiteral("ok")), 0);
+    box->buttons().constFirst()->click();
 }
 
 QTEST_MAIN(TstDomains)

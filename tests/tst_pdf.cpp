@@ -1,5 +1,6 @@
 #include "support/AppHarness.h"
 #include "support/FileSizeLimit.h"
+#include "support/StandInOpener.h"
 #include "support/UrlOpenRecorder.h"
 
 #include "ui_MainWindowForm.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -60,6 +62,8 @@ private slots:
     void cancelWritesNothing();
     void failedWriteKeepsTheOldFile();
     void savedFileThatCannotBeOpenedIsTold();
+    void desktopOpenerOutcomeIsTold_data();
+    void desktopOpenerOutcomeIsTold();
 
 private:
     // Selects the only site (its stored answer makes the selection quiet)
@@ -309,6 +313,44 @@ void TstPdf::savedFileThatCannotBeOpenedIsTold()
     QFile written(target);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), Pdf);
+}
+
+void TstPdf::desktopOpenerOutcomeIsTold_data()
+{
+    StandInOpener::addOutcomeRows("no program for PDF files", "a viewer shows it");
+}
+
+// On a desktop the opener runs and ends: its failure is told as the lack of
+// a viewer is, its success is not.
+void TstPdf::desktopOpenerOutcomeIsTold()
+{
+    QFETCH(QByteArray, opener);
+    QFETCH(bool, told);
+    if (!StandInOpener::runsHere())
+        QSKIP("Runs on X11");
+    StandInOpener standIn(opener);
+    AppHarness harness;
+    startFlow(harness, 200, 200);
+    QFileDialog *panel = waitForPanel();
+    QVERIFY(panel);
+    const QString target =
+        m_folder.filePath(QStringLiteral("SEO Report <a.test> %1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
+    choose(panel, target);
+    static_cast<QDialog *>(panel)->accept();
+    QTRY_COMPARE(standIn.given(), QStringList{target});
+    QMessageBox *box = nullptr;
+    if (told) {
+        QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
+        QCOMPARE(box->text(), QStringLiteral("The PDF report was saved but could not be opened."));
+        QCOMPARE(box->informativeText(), QStringLiteral("It was saved as:\n") + target);
+        box->buttons().constFirst()->click();
+        return;
+    }
+    // Its end has reached the program by the time the opener is gone.
+    const qint64 pid = standIn.processIds().value(0);
+    QTRY_VERIFY(::kill(pid_t(pid), 0) != 0);
+    QTest::qWait(200);
+    QVERIFY(!AppHarness::visibleMessageBox());
 }
 
 QTEST_MAIN(TstPdf)

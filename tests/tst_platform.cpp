@@ -1,3 +1,4 @@
+#include "platform/DesktopOpener.h"
 #include "platform/FolderLock.h"
 #include "platform/IntegerText.h"
 #include "platform/JsonReader.h"
@@ -9,9 +10,11 @@
 #include "platform/Sheet.h"
 #include "platform/UrlLoader.h"
 #include "support/FakeService.h"
+#include "support/StandInOpener.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMainWindow>
@@ -20,7 +23,10 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <csignal>
+#include <memory>
 #include <mutex>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -46,7 +52,37 @@ private slots:
     void urlLoaderAnswers();
     void urlLoaderTimesOut();
     void folderLockExcludesUntilReleased();
+    void desktopOpenerTellsHowTheOpenerEnded_data();
+    void desktopOpenerTellsHowTheOpenerEnded();
 };
+
+namespace {
+
+// The fields of /proc/<pid>/stat after the name: state, parent, process
+// group, session, ...; none when the process is gone.
+QList<QByteArray> processStatus(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.readAll();
+    // The name, in parentheses, may hold blanks and parentheses itself.
+    return text.mid(text.lastIndexOf(')') + 2).split(' ');
+}
+
+// Children of this process that have ended and were never reaped.
+int zombieChildren()
+{
+    int zombies = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QList<QByteArray> status = processStatus(entry.toLongLong());
+        if (status.size() > 1 && status[0] == "Z" && status[1].toLongLong() == ::getpid())
+            ++zombies;
+    }
+    return zombies;
+}
+
+} // namespace
 
 // Steps queued from the main thread and then from another thread while the
 // first runs must reach the main thread one at a time, in queue order.
@@ -417,6 +453,65 @@ void TstPlatform::folderLockExcludesUntilReleased()
 
     platform::FolderLock next(dir.path());
     QCOMPARE(next.tryLock(), platform::FolderLock::Locked);
+}
+
+void TstPlatform::desktopOpenerTellsHowTheOpenerEnded_data()
+{
+    // Which opener runs ("stand-in", "missing", "not executable"), what the
+    // stand-in does once it has recorded its argument, and whether the
+    // address counts as opened.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QByteArray>("rest");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("ends well") << "stand-in" << QByteArray("exit 0") << true;
+    QTest::newRow("ends well later") << "stand-in" << QByteArray("sleep 1") << true;
+    QTest::newRow("no program for the file") << "stand-in" << StandInOpener::noMethod() << false;
+    QTest::newRow("killed") << "stand-in" << QByteArray("kill -9 $$") << false;
+    QTest::newRow("still running after a while") << "stand-in" << QByteArray("exec sleep 60") << true;
+    QTest::newRow("missing") << "missing" << QByteArray() << false;
+    QTest::newRow("not executable") << "not executable" << QByteArray("exit 0") << false;
+}
+
+// The opener runs apart from the program, which never waits for it, and
+// its end is told once. One that still runs after a while counts as
+// working, and goes on when the program is gone.
+void TstPlatform::desktopOpenerTellsHowTheOpenerEnded()
+{
+    QFETCH(QString, program);
+    QFETCH(QByteArray, rest);
+    QFETCH(bool, opened);
+    StandInOpener standIn(rest);
+    QString path = standIn.program();
+    if (program == QStringLiteral("missing"))
+        path += QStringLiteral("-missing");
+    if (program == QStringLiteral("not executable"))
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    // Taken for nothing but one argument, whatever the shell would make of it.
+    const QString argument = QStringLiteral("/tmp/SEO \"a.test\" $HOME `id`;.pdf");
+    auto context = std::make_unique<QObject>();
+    QList<bool> outcomes;
+    DesktopOpener::run(path, argument, context.get(), [&outcomes](bool result) { outcomes << result; });
+    QCOMPARE(outcomes.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 1, DesktopOpener::workingAfterMs + 10000);
+    QCOMPARE(outcomes.first(), opened);
+    QCOMPARE(zombieChildren(), 0);
+    const bool ran = program == QStringLiteral("stand-in");
+    QCOMPARE(standIn.given(), ran ? QStringList{argument} : QStringList());
+
+    // Gone with its context, as with the program, it tells nothing more and
+    // leaves a running opener running: in a session of its own, not a child
+    // of this process.
+    context.reset();
+    QTest::qWait(100);
+    QCOMPARE(outcomes.size(), 1);
+    if (rest == "exec sleep 60") {
+        const qint64 pid = standIn.processIds().value(0);
+        const QList<QByteArray> status = processStatus(pid);
+        QVERIFY2(status.size() > 3, "the opener ended with its context");
+        QVERIFY(status[1].toLongLong() != ::getpid());
+        QVERIFY(status[3].toLongLong() != ::getsid(0));
+        ::kill(pid_t(pid), SIGKILL);
+    }
 }
 
 QTEST_MAIN(TstPlatform)
