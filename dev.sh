@@ -7,12 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The tests also run the program under a virtual X server (xvfb, xauth) with
-# a window manager (openbox), and look at and move its windows there
+# xcb's pkg-config file reads those of xau, xdmcp and xproto as well. The
+# tests also run the program under a virtual X server (xvfb, xauth) with a
+# window manager (openbox), and look at and move its windows there
 # (x11-utils, xdotool).
 PACKAGES=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 libqt6test6
-          libicu-dev libfontconfig-dev libxcb1-dev fonts-dejavu-core xvfb xauth x11-utils openbox xdotool)
+          libicu-dev libfontconfig-dev libxcb1-dev libxau-dev libxdmcp-dev x11proto-dev
+          fonts-dejavu-core xvfb xauth x11-utils openbox xdotool)
 
 install_missing() {
     local missing=()
