@@ -36,7 +36,11 @@ ActivationToken::~ActivationToken()
 
 QByteArray ActivationToken::ofThisLaunch()
 {
-    const QByteArray token = qgetenv(variable);
+    return usable(qgetenv(variable));
+}
+
+QByteArray ActivationToken::usable(const QByteArray &token)
+{
     return isUsable(token) ? token : QByteArray();
 }
 

@@ -24,6 +24,8 @@ public:
     // Printable ASCII without blanks, of a bounded length: what a compositor
     // hands out, and nothing that could break the line it travels on.
     static bool isUsable(const QByteArray &token);
+    // The token when it is usable, else empty.
+    static QByteArray usable(const QByteArray &token);
 
 private:
     bool m_set = false;

@@ -57,16 +57,11 @@ int remainingMs(const QDeadlineTimer &deadline)
     return int(deadline.remainingTime());
 }
 
-QByteArray usableOrEmpty(const QByteArray &token)
-{
-    return ActivationToken::isUsable(token) ? token : QByteArray();
-}
-
 // The token of a line that starts with `prefix` ("activation-token ",
 // "startup-id "), when it is usable; empty otherwise.
 QByteArray tokenOf(const QByteArray &line, const QByteArray &prefix)
 {
-    return line.endsWith('\n') ? usableOrEmpty(line.mid(prefix.size()).chopped(1)) : QByteArray();
+    return line.endsWith('\n') ? ActivationToken::usable(line.mid(prefix.size()).chopped(1)) : QByteArray();
 }
 
 } // namespace
@@ -91,8 +86,8 @@ QString SingleInstance::runtimeFolder()
 
 SingleInstance::Launch SingleInstance::launch(const QByteArray &activationToken, const QByteArray &startupId)
 {
-    m_activationToken = usableOrEmpty(activationToken);
-    m_startupId = usableOrEmpty(startupId);
+    m_activationToken = ActivationToken::usable(activationToken);
+    m_startupId = ActivationToken::usable(startupId);
     if (!m_storeFolder.isEmpty())
         QDir().mkpath(m_storeFolder);
     const FolderLock::Result first = m_lock.tryLock();

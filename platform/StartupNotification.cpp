@@ -33,8 +33,7 @@ QByteArray removeMessage(const QByteArray &startupId)
 QByteArray StartupNotification::ofThisLaunch()
 {
     // Identifiers are short printable words, as activation tokens are.
-    const QByteArray id = qgetenv(variable);
-    return ActivationToken::isUsable(id) ? id : QByteArray();
+    return ActivationToken::usable(qgetenv(variable));
 }
 
 void StartupNotification::end(const QByteArray &startupId, QWidget *window)

@@ -71,6 +71,9 @@ private:
     void startFlow(AppHarness &harness, int apiStatus, int pdfStatus,
                    const QString &domain = QStringLiteral("a.test"));
     QFileDialog *waitForPanel();
+    // Starts the PDF flow and saves the report as `target` in the panel, as
+    // the user does; false when the panel never showed.
+    bool saveAs(AppHarness &harness, const QString &target);
     QTemporaryDir m_folder;
     std::unique_ptr<UrlOpenRecorder> m_opened;
 };
@@ -118,6 +121,17 @@ QFileDialog *TstPdf::waitForPanel()
     QFileDialog *panel = nullptr;
     (void)QTest::qWaitFor([&] { return (panel = savePanel()) != nullptr; }, 10000);
     return panel;
+}
+
+bool TstPdf::saveAs(AppHarness &harness, const QString &target)
+{
+    startFlow(harness, 200, 200);
+    QFileDialog *panel = waitForPanel();
+    if (!panel)
+        return false;
+    choose(panel, target);
+    static_cast<QDialog *>(panel)->accept();
+    return true;
 }
 
 void TstPdf::nothingSelectedDoesNothing()
@@ -296,12 +310,8 @@ void TstPdf::savedFileThatCannotBeOpenedIsTold()
 {
     m_opened.reset();
     AppHarness harness;
-    startFlow(harness, 200, 200);
-    QFileDialog *panel = waitForPanel();
-    QVERIFY(panel);
     const QString target = m_folder.filePath(QStringLiteral("SEO Report <a.test>.pdf"));
-    choose(panel, target);
-    static_cast<QDialog *>(panel)->accept();
+    QVERIFY(saveAs(harness, target));
     QMessageBox *box = nullptr;
     QTRY_VERIFY((box = AppHarness::visibleMessageBox()) != nullptr);
     QCOMPARE(box->text(), QStringLiteral("The PDF report was saved but could not be opened."));
@@ -330,13 +340,9 @@ void TstPdf::desktopOpenerOutcomeIsTold()
         QSKIP("Runs on X11");
     StandInOpener standIn(opener);
     AppHarness harness;
-    startFlow(harness, 200, 200);
-    QFileDialog *panel = waitForPanel();
-    QVERIFY(panel);
     const QString target =
         m_folder.filePath(QStringLiteral("SEO Report <a.test> %1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
-    choose(panel, target);
-    static_cast<QDialog *>(panel)->accept();
+    QVERIFY(saveAs(harness, target));
     QTRY_COMPARE(standIn.given(), QStringList{target});
     QMessageBox *box = nullptr;
     if (told) {
